@@ -1,0 +1,33 @@
+// Failures of the system: one base class carrying the system's message, and the
+// silent abort that every top level lets pass without a further message.
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace run {
+
+class Exception : public std::exception {
+public:
+  explicit Exception(std::string message) : Message(std::move(message)) {}
+  const char* what() const noexcept override { return Message.c_str(); }
+  std::string Message;
+};
+
+// A user's cancel, or an error already shown to the user: ends the run quietly.
+class EAbort : public Exception {
+public:
+  EAbort() : Exception("Operation aborted") {}
+};
+
+// Stream reads and writes that could not transfer what was asked.
+class EStreamError : public Exception {
+  using Exception::Exception;
+};
+
+// Object texts and binary object forms that cannot be read.
+class EReadError : public Exception {
+  using Exception::Exception;
+};
+
+} // namespace run
