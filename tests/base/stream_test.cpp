@@ -16,7 +16,7 @@ TEST(MemoryStream, ReadsWritesAndSeeksWithinItsData) {
   s.WriteString("hello world");
   EXPECT_EQ(s.Size(), 11);
   s.Seek(-5, SeekOrigin::End);
-  char buf[8] = {};
+  char buf[16] = {};
   EXPECT_EQ(s.Read(buf, 8), 5);
   EXPECT_STREQ(buf, "world");
   EXPECT_EQ(s.Read(buf, 8), 0);
