@@ -1,0 +1,82 @@
+#include "base/component.h"
+
+#include <algorithm>
+
+#include "base/exception.h"
+#include "base/format.h"
+#include "base/properties.h"
+#include "base/text.h"
+
+namespace run {
+
+const TClassInfo& TComponent::StaticClass() {
+  static const TClassInfo info = DeclareClass<TComponent, TPersistent>("TComponent", {
+      Property("Tag", &TComponent::Tag),
+  });
+  return info;
+}
+
+TComponent::TComponent(TComponent* owner) {
+  if (owner) owner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+  // Owned components go last first, so each finds its owner's list intact.
+  while (!FComponents.empty()) delete FComponents.back();
+  if (FOwner) FOwner->RemoveComponent(this);
+}
+
+void TComponent::SetName(const std::string& name) {
+  if (name == FName) return;
+  if (FOwner && !name.empty()) {
+    const TComponent* other = FOwner->FindComponent(name);
+    if (other && other != this) throw Exception(Format("A component named %s already exists", name));
+  }
+  FName = name;
+}
+
+int TComponent::ComponentIndex() const {
+  if (!FOwner) return -1;
+  const auto& list = FOwner->FComponents;
+  return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void TComponent::SetComponentIndex(int index) {
+  if (!FOwner) return;
+  auto& list = FOwner->FComponents;
+  const int count = static_cast<int>(list.size());
+  index = std::clamp(index, 0, count - 1);
+  const int current = ComponentIndex();
+  if (current == index) return;
+  list.erase(list.begin() + current);
+  list.insert(list.begin() + index, this);
+}
+
+TComponent* TComponent::FindComponent(std::string_view name) const {
+  if (name.empty()) return nullptr;
+  for (TComponent* c : FComponents)
+    if (SameText(c->FName, name)) return c;
+  return nullptr;
+}
+
+void TComponent::InsertComponent(TComponent* component) {
+  if (component->FOwner) component->FOwner->RemoveComponent(component);
+  if (!component->FName.empty() && FindComponent(component->FName))
+    throw Exception(Format("A component named %s already exists", component->FName));
+  FComponents.push_back(component);
+  component->FOwner = this;
+}
+
+void TComponent::RemoveComponent(TComponent* component) {
+  auto it = std::find(FComponents.begin(), FComponents.end(), component);
+  if (it == FComponents.end()) return;
+  FComponents.erase(it);
+  component->FOwner = nullptr;
+}
+
+void TComponent::GetChildren(const std::function<void(TComponent*)>& proc) const {
+  for (TComponent* c : FComponents)
+    if (!c->FSubComponent) proc(c);
+}
+
+} // namespace run

@@ -1,0 +1,232 @@
+#include "base/object_builder.h"
+
+#include <cmath>
+
+#include "base/class_registry.h"
+#include "base/collection.h"
+#include "base/exception.h"
+#include "base/format.h"
+#include "base/properties.h"
+#include "base/text.h"
+
+namespace run {
+
+namespace detail {
+void InvalidPropertyValue() { throw Exception("Invalid property value"); }
+} // namespace detail
+
+namespace {
+
+[[noreturn]] void Fail(const char* message) { throw Exception(message); }
+
+const TPropInfo& FindProp(const TPersistent& instance, std::string_view name) {
+  const TPropInfo* prop = instance.ClassType().FindProperty(name);
+  if (!prop) Fail("Property does not exist");
+  return *prop;
+}
+
+std::int64_t SetValue(const TPropInfo& prop, const TValueNode& value) {
+  std::uint64_t mask = 0;
+  for (const std::string& member : value.Set) {
+    int bit = prop.Enum->Ordinal(member);
+    if (bit < 0 && !member.empty() && member.find_first_not_of("0123456789") == std::string::npos && member.size() < 3)
+      bit = std::stoi(member);
+    if (bit < 0 || bit >= 64) detail::InvalidPropertyValue();
+    mask |= std::uint64_t{1} << bit;
+  }
+  return static_cast<std::int64_t>(mask);
+}
+
+void ApplyCollection(TCollection& collection, const TValueNode& value, TDeferReference defer, void* context) {
+  if (value.Type != TValueType::vaCollection) detail::InvalidPropertyValue();
+  if (value.Items.empty()) return;
+  collection.Clear();
+  for (const TCollectionItemValue& item : value.Items) {
+    TCollectionItem* created = collection.Add();
+    for (const TPropertyValue& p : item.Properties) ApplyPropertyValue(*created, p.Path, p.Value, defer, context);
+  }
+}
+
+} // namespace
+
+void ApplyPropertyValue(TPersistent& instance, const std::string& path, const TValueNode& value,
+                        TDeferReference defer, void* context) {
+  TPersistent* target = &instance;
+  std::string_view rest = path;
+  for (std::size_t dot; (dot = rest.find('.')) != std::string_view::npos; rest.remove_prefix(dot + 1)) {
+    const TPropInfo& step = FindProp(*target, rest.substr(0, dot));
+    TPersistent* next = step.Kind == TPropKind::Object ? step.GetObj(*target) : nullptr;
+    if (!next) Fail("Invalid property path");
+    target = next;
+  }
+  const TPropInfo& prop = FindProp(*target, rest);
+  const TValueType type = value.Type;
+  switch (prop.Kind) {
+  case TPropKind::String:
+    if (type != TValueType::vaString) detail::InvalidPropertyValue();
+    return prop.SetStr(*target, value.Str);
+  case TPropKind::WideString:
+    if (type == TValueType::vaWString) return prop.SetWStr(*target, value.WStr);
+    if (type != TValueType::vaString) detail::InvalidPropertyValue();
+    return prop.SetWStr(*target, std::u16string(value.Str.begin(), value.Str.end()));
+  case TPropKind::Integer:
+    if (type != TValueType::vaInt64) detail::InvalidPropertyValue();
+    return prop.SetOrd(*target, value.Int);
+  case TPropKind::Boolean:
+    if (type != TValueType::vaTrue && type != TValueType::vaFalse) detail::InvalidPropertyValue();
+    return prop.SetOrd(*target, type == TValueType::vaTrue ? 1 : 0);
+  case TPropKind::Enumeration: {
+    const int ordinal = type == TValueType::vaIdent ? prop.Enum->Ordinal(value.Str) : -1;
+    if (ordinal < 0) detail::InvalidPropertyValue();
+    return prop.SetOrd(*target, ordinal);
+  }
+  case TPropKind::Set:
+    if (type != TValueType::vaSet) detail::InvalidPropertyValue();
+    return prop.SetOrd(*target, SetValue(prop, value));
+  case TPropKind::Float:
+    switch (type) {
+    case TValueType::vaExtended:
+    case TValueType::vaSingle:
+    case TValueType::vaDate: return prop.SetFloat(*target, value.Float);
+    case TValueType::vaCurrency: return prop.SetFloat(*target, static_cast<double>(value.Int) / 10000.0);
+    case TValueType::vaInt64: return prop.SetFloat(*target, static_cast<double>(value.Int));
+    default: detail::InvalidPropertyValue();
+    }
+  case TPropKind::Object: {
+    TPersistent* object = prop.GetObj(*target);
+    auto* collection = dynamic_cast<TCollection*>(object);
+    if (!collection) detail::InvalidPropertyValue();
+    return ApplyCollection(*collection, value, defer, context);
+  }
+  case TPropKind::Reference:
+    if (type == TValueType::vaNil) return prop.SetObj(*target, nullptr);
+    if (type != TValueType::vaIdent) detail::InvalidPropertyValue();
+    return defer(context, *target, prop, value.Str);
+  case TPropKind::Custom: return prop.ReadCustom(*target, value);
+  }
+}
+
+TObjectBuilder::~TObjectBuilder() {
+  if (FFinished) return;
+  if (FTopCreated) {
+    delete FTop;
+    return;
+  }
+  for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it) delete *it;
+}
+
+TComponent* TObjectBuilder::CreateChild(const TObjectHeader& header, TComponent* parent) {
+  TComponent* owner = parent->GetChildOwner();
+  if (!owner) owner = FTop;
+  if (header.Flags & ffInherited) {
+    TComponent* existing = owner->FindComponent(header.Name);
+    if (!existing) throw Exception(Format("Ancestor for '%s' not found", header.Name));
+    return existing;
+  }
+  const TClassInfo* cls = nullptr;
+  for (const TClassInfo* c = &FTop->ClassType(); c && !cls; c = c->Parent)
+    for (const TClassInfo* part : c->PartClasses)
+      if (SameText(part->Name, header.ClassName)) {
+        cls = part;
+        break;
+      }
+  if (!cls) cls = FindClass(header.ClassName);
+  if (!cls || !cls->IsComponent || !cls->Create) throw Exception(Format("Class %s not found", header.ClassName));
+  auto* child = static_cast<TComponent*>(cls->Create(owner));
+  FCreated.push_back(child);
+  child->SetParentItem(parent);
+  child->SetName(header.Name);
+  return child;
+}
+
+void TObjectBuilder::BeginObject(const TObjectHeader& header) {
+  TComponent* object;
+  if (FStack.empty()) {
+    if (FTop) throw EReadError("Invalid stream format");  // one top-level block per builder
+    if (FRoot) {
+      object = FRoot;
+    } else {
+      const TClassInfo* cls = FindClass(header.ClassName);
+      if (!cls || !cls->IsComponent || !cls->Create) throw Exception(Format("Class %s not found", header.ClassName));
+      object = static_cast<TComponent*>(cls->Create(nullptr));
+      FTopCreated = true;
+    }
+    FTop = object;
+    object->SetName(header.Name);
+  } else {
+    object = CreateChild(header, FStack.back());
+    if (header.Position) object->SetComponentIndex(static_cast<int>(std::clamp<std::int64_t>(*header.Position, 0, 1 << 30)));
+  }
+  object->SetLoading(true);
+  FStack.push_back(object);
+}
+
+void TObjectBuilder::Property(const std::string& path, const TValueNode& value) {
+  TComponent* object = FStack.back();
+  try {
+    ApplyPropertyValue(*object, path, value,
+                       [](void* self, TPersistent& instance, const TPropInfo& prop, const std::string& name) {
+                         auto* builder = static_cast<TObjectBuilder*>(self);
+                         builder->FFixups.push_back({&instance, &prop, name, builder->FStack.back()->Name()});
+                       },
+                       this);
+  } catch (const EAbort&) {
+    throw;
+  } catch (const Exception& e) {
+    const std::string& name = object->Name().empty() ? object->ClassName() : object->Name();
+    throw EReadError(Format("Error reading %s%s%s: %s", name, ".", path, e.Message));
+  }
+}
+
+void TObjectBuilder::EndObject() {
+  TComponent* object = FStack.back();
+  FStack.pop_back();
+  if (!FStack.empty()) FCompleted.push_back(object);
+}
+
+namespace {
+TComponent* FindByName(TComponent* within, std::string_view name) {
+  if (SameText(within->Name(), name)) return within;
+  for (TComponent* c : within->ComponentList())
+    if (TComponent* found = FindByName(c, name)) return found;
+  return nullptr;
+}
+} // namespace
+
+void TObjectBuilder::ResolveFixups() {
+  for (const TFixup& f : FFixups) {
+    // `Name` anywhere in the block's tree, or `Owner.Name` down from there.
+    std::string_view rest = f.TargetName;
+    std::size_t dot = rest.find('.');
+    TComponent* target = FindByName(FTop, rest.substr(0, dot));
+    while (target && dot != std::string_view::npos) {
+      rest.remove_prefix(dot + 1);
+      dot = rest.find('.');
+      target = target->FindComponent(rest.substr(0, dot));
+    }
+    if (!target)
+      throw EReadError(Format("Error reading %s%s%s: %s", f.Context, ".", f.Prop->Name,
+                              Format("Unresolved reference to \"%s\"", f.TargetName)));
+    try {
+      f.Prop->SetObj(*f.Instance, target);
+    } catch (const Exception& e) {
+      throw EReadError(Format("Error reading %s%s%s: %s", f.Context, ".", f.Prop->Name, e.Message));
+    }
+  }
+}
+
+TComponent* TObjectBuilder::Finish() {
+  if (!FTop || !FStack.empty()) throw EReadError("Invalid stream format");
+  ResolveFixups();
+  // The top-level object first, then the others as their blocks ended.
+  FTop->SetLoading(false);
+  FTop->AfterLoad();
+  for (TComponent* c : FCompleted) {
+    c->SetLoading(false);
+    c->AfterLoad();
+  }
+  FFinished = true;
+  return FTop;
+}
+
+} // namespace run

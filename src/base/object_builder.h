@@ -1,0 +1,59 @@
+// Builds live objects from the events of one top-level object block: creates each
+// block's object (or fills the root), applies property values, resolves references
+// by name, then sends every object its after-load notification.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/component.h"
+#include "base/object_value.h"
+
+namespace run {
+
+class TObjectBuilder : public TObjectSink {
+public:
+  // With a root, the top-level block fills it (its class name is not checked);
+  // without, the block's class is looked up in the registered class list.
+  explicit TObjectBuilder(TComponent* root = nullptr) : FRoot(root) {}
+  // Frees what the block created unless Finish took it.
+  ~TObjectBuilder() override;
+
+  void BeginObject(const TObjectHeader& header) override;
+  void Property(const std::string& path, const TValueNode& value) override;
+  void EndProperties() override {}
+  void EndObject() override;
+
+  // The built top-level object; the caller owns it unless it is the root.
+  TComponent* Finish();
+
+private:
+  struct TFixup {
+    TPersistent* Instance;
+    const TPropInfo* Prop;
+    std::string TargetName;
+    std::string Context;  // "Object.Path" for messages
+  };
+
+  TComponent* CreateChild(const TObjectHeader& header, TComponent* parent);
+  void ResolveFixups();
+
+  TComponent* FRoot;
+  TComponent* FTop = nullptr;
+  bool FTopCreated = false;
+  bool FFinished = false;
+  std::vector<TComponent*> FStack;
+  std::vector<TComponent*> FCreated;    // children created in this block, in order
+  std::vector<TComponent*> FCompleted;  // objects other than the top, as their blocks end
+  std::vector<TFixup> FFixups;
+};
+
+// Sets one property of instance from a value: path may be dotted through
+// sub-objects. References are not set but handed to defer(instance, prop, name).
+// Failures raise "Property does not exist", "Invalid property path" or "Invalid
+// property value".
+using TDeferReference = void (*)(void* context, TPersistent& instance, const TPropInfo& prop, const std::string& name);
+void ApplyPropertyValue(TPersistent& instance, const std::string& path, const TValueNode& value,
+                        TDeferReference defer, void* context);
+
+} // namespace run
