@@ -1,0 +1,158 @@
+#include "base/config_io.h"
+
+#include <array>
+#include <cstring>
+
+#include "base/exception.h"
+#include "base/format.h"
+#include "base/object_binary.h"
+#include "base/object_builder.h"
+#include "base/object_text_parser.h"
+#include "base/object_text_writer.h"
+#include "base/object_writer.h"
+#include "base/text.h"
+
+namespace run {
+
+char DecimalSeparator = '.';
+
+namespace {
+
+// Sets the decimal point to '.' for its lifetime.
+class TDotDecimalPoint {
+public:
+  TDotDecimalPoint() : FSaved(DecimalSeparator) { DecimalSeparator = '.'; }
+  ~TDotDecimalPoint() { DecimalSeparator = FSaved; }
+  TDotDecimalPoint(const TDotDecimalPoint&) = delete;
+  TDotDecimalPoint& operator=(const TDotDecimalPoint&) = delete;
+
+private:
+  char FSaved;
+};
+
+void FreeList(TObjectList& list, TComponent* root) {
+  for (TComponent* c : list)
+    if (c != root) delete c;
+  list.clear();
+}
+
+// Builds one object record of a binary stream.
+TComponent* BuildBinary(TStream& stream, TComponent* root) {
+  TObjectBuilder builder(root);
+  ReadBinaryObject(stream, builder);
+  return builder.Finish();
+}
+
+} // namespace
+
+void StreamReadConfigEx(TStream& stream, TObjectList* list, TComponent* root) {
+  if (!list) return;
+  TDotDecimalPoint dot;
+  // Syntax pass: every block into the binary object form, nothing built yet.
+  TMemoryStream binary;
+  int blocks = 0;
+  {
+    TObjectTextParser parser(stream);
+    TBinaryObjectWriter writer(binary);
+    try {
+      while (parser.ParseObject(writer)) ++blocks;
+    } catch (const Exception&) {
+      throw EReadError(Format("StreamReadConfigEx.ObjectTextToBinary: OK Object Num = %d, StreamPosition=%d",
+                              blocks, parser.SourcePos()));
+    }
+  }
+  // Build pass.
+  binary.SetPosition(0);
+  for (int i = 0; i < blocks; ++i) list->push_back(BuildBinary(binary, root));
+}
+
+void StreamReadConfig(TStream& stream, TObjectList* list) { StreamReadConfigEx(stream, list, nullptr); }
+
+TComponent* ReadObject(TStream& stream, TComponent* root) {
+  TObjectList list;
+  try {
+    StreamReadConfigEx(stream, &list, root);
+  } catch (...) {
+    FreeList(list, root);
+    throw;
+  }
+  if (list.size() != 1) {
+    FreeList(list, root);
+    throw Exception("VMConfig.ReadObject: L.count<>1");
+  }
+  return list.front();
+}
+
+TComponent* StringToObject(const std::string& text, TComponent* root) {
+  if (text.empty()) return root;
+  TReadOnlyMemoryStream stream(text.data(), text.size());
+  return ReadObject(stream, root);
+}
+
+void PCharToObjects(const char* text, TObjectList* list) {
+  if (!text || !*text || !list) return;
+  TReadOnlyMemoryStream stream(text, std::strlen(text));
+  StreamReadConfigEx(stream, list);
+}
+
+TComponent* PCharToObject(const char* text) {
+  TObjectList list;
+  try {
+    PCharToObjects(text, &list);
+  } catch (...) {
+    FreeList(list, nullptr);
+    throw;
+  }
+  if (list.size() != 1) {
+    FreeList(list, nullptr);
+    throw Exception("PCharToObject: Not single component");
+  }
+  return list.front();
+}
+
+void WriteObjects(TStream& stream, const TObjectList& list) {
+  TDotDecimalPoint dot;
+  TTextObjectWriter writer(stream);
+  for (const TComponent* object : list)
+    if (object) WriteComponent(writer, *object);
+}
+
+void WriteObject(TStream& stream, const TComponent* object) { WriteObjects(stream, {const_cast<TComponent*>(object)}); }
+
+std::string ObjectToString(const TComponent* object) {
+  if (!object) return {};
+  TMemoryStream stream;
+  WriteObject(stream, object);
+  return std::move(stream.Bytes());
+}
+
+TComponent* CopyObject(const TComponent* object) {
+  if (!object) return nullptr;
+  return StringToObject(ObjectToString(object));
+}
+
+void WriteBinaryObject(TStream& stream, const TComponent& object) {
+  WriteBinarySignature(stream);
+  TBinaryObjectWriter writer(stream);
+  WriteComponent(writer, object);
+}
+
+TComponent* ReadBinaryObjectInto(TStream& stream, TComponent* root) {
+  ReadBinarySignature(stream);
+  return BuildBinary(stream, root);
+}
+
+int ExtToFormat(const std::string& fileName) {
+  static const std::array<const char*, 21> Extensions = {
+      "",    "Avi", "Wav", "Asf", "Dfx", "Dfr", "Msc", "Nsc", "Wa_", "As_", "dfm",
+      "otx", "oty", "rtf", "doc", "eps", "tif", "bmp", "jpg", "qxm", "qxd"};
+  const std::size_t dot = fileName.rfind('.');
+  const std::string ext = dot == std::string::npos ? std::string() : fileName.substr(dot);
+  for (std::size_t code = 0; code < Extensions.size(); ++code) {
+    const std::string candidate = code == 0 ? std::string() : std::string(".") + Extensions[code];
+    if (SameText(ext, candidate)) return static_cast<int>(code);
+  }
+  throw Exception(Format("ExtToFormat: Unknown Format (\"%s\")", ext));
+}
+
+} // namespace run
