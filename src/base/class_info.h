@@ -46,7 +46,6 @@ struct TPropInfo {
   TPropKind Kind = TPropKind::Integer;
   TFloatKind FloatKind = TFloatKind::Extended;
   const TEnumInfo* Enum = nullptr;        // enumerations and sets
-  const struct TClassInfo* RefClass = nullptr;  // references: the class the target must have
   std::optional<std::int64_t> Default;    // ordinal kinds; empty: always written
   std::function<bool(const TPersistent&)> Stored;  // empty: always stored
 

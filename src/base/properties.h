@@ -137,7 +137,6 @@ template <class C, class T> TPropInfo ReferenceProperty(std::string name, T* C::
   TPropInfo p;
   p.Name = std::move(name);
   p.Kind = TPropKind::Reference;
-  p.RefClass = &T::StaticClass();
   p.GetObj = [member](const TPersistent& o) -> TPersistent* { return detail::As<C>(o).*member; };
   p.SetObj = [member](TPersistent& o, TPersistent* target) {
     T* typed = dynamic_cast<T*>(target);
