@@ -1,0 +1,109 @@
+// Reading, building and writing object texts of 10,000 and 100,000 nested objects
+// with a dozen properties each; bytes per second for each stage, so that the two
+// sizes show whether time grows linearly with the input.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "base/config_io.h"
+#include "base/model_fixture.h"
+#include "base/object_binary.h"
+#include "base/object_text_parser.h"
+
+namespace run {
+namespace {
+
+using test::TTestManager;
+
+void Fill(TTestManager& m, int i) {
+  m.SetName("Item" + std::to_string(i));
+  m.Tag = i;
+  m.Path = "Data\\Lessons\\Unit" + std::to_string(i % 97) + "\\file.dat";
+  m.Size = 1000LL * i;
+  m.Kind = test::tk_Group;
+  m.Enabled = false;
+  m.Ratio = i / 8.0;
+  m.Version = i % 5 + 2;
+  m.When = 45000.25 + i;
+  m.Price = 12.5;
+  m.Scale = 0.5;
+  m.RunData.InstallLang = "EN";
+  m.RunData.Options = 5;
+  m.Publishers.Add("ORU");
+}
+
+// A root holding groups of 100 objects: the group and its 99 children.
+std::unique_ptr<TTestManager> MakeTree(int objects) {
+  auto root = std::make_unique<TTestManager>(nullptr);
+  root->SetName("Root");
+  int n = 0;
+  while (n < objects) {
+    auto* group = new TTestManager(root.get());
+    Fill(*group, n++);
+    for (int j = 0; j < 99 && n < objects; ++j) Fill(*new TTestManager(group), n++);
+  }
+  return root;
+}
+
+std::string MakeText(int objects) { return ObjectToString(MakeTree(objects).get()); }
+
+void BM_ReadText(benchmark::State& state) {
+  test::RegisterTestClasses();
+  const std::string text = MakeText(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::unique_ptr<TComponent> object(StringToObject(text));
+    benchmark::DoNotOptimize(object.get());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.counters["text_MB"] = static_cast<double>(text.size()) / 1e6;
+}
+
+void BM_ParseText(benchmark::State& state) {
+  const std::string text = MakeText(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    TReadOnlyMemoryStream input(text.data(), text.size());
+    TMemoryStream binary;
+    TObjectTextParser parser(input);
+    TBinaryObjectWriter writer(binary);
+    while (parser.ParseObject(writer)) {
+    }
+    benchmark::DoNotOptimize(binary.Bytes().data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void BM_BuildFromBinary(benchmark::State& state) {
+  test::RegisterTestClasses();
+  auto tree = MakeTree(static_cast<int>(state.range(0)));
+  TMemoryStream binary;
+  WriteBinaryObject(binary, *tree);
+  const std::size_t textSize = ObjectToString(tree.get()).size();
+  for (auto _ : state) {
+    binary.SetPosition(0);
+    std::unique_ptr<TComponent> object(ReadBinaryObjectInto(binary));
+    benchmark::DoNotOptimize(object.get());
+  }
+  // Counted in text bytes, so that the stages compare.
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * textSize));
+}
+
+void BM_WriteText(benchmark::State& state) {
+  auto tree = MakeTree(static_cast<int>(state.range(0)));
+  std::size_t size = 0;
+  for (auto _ : state) {
+    TMemoryStream out;
+    WriteObject(out, tree.get());
+    size = out.Bytes().size();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+
+BENCHMARK(BM_ReadText)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseText)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildFromBinary)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteText)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace run
+
+BENCHMARK_MAIN();
