@@ -1,25 +1,15 @@
 #include "base/object_value_ops.h"
 
-namespace run {
+#include "base/text.h"
 
-namespace {
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (x != b[i]) return false;
-  }
-  return true;
-}
-} // namespace
+namespace run {
 
 TValueType IdentifierType(std::string_view name) {
   if (name.size() < 3 || name.size() > 5) return TValueType::vaIdent;
-  if (SameText(name, "true")) return TValueType::vaTrue;
-  if (SameText(name, "false")) return TValueType::vaFalse;
+  if (SameText(name, "True")) return TValueType::vaTrue;
+  if (SameText(name, "False")) return TValueType::vaFalse;
   if (SameText(name, "nil")) return TValueType::vaNil;
-  if (SameText(name, "null")) return TValueType::vaNull;
+  if (SameText(name, "Null")) return TValueType::vaNull;
   return TValueType::vaIdent;
 }
 
