@@ -2,7 +2,6 @@
 
 #include <cerrno>
 
-#include "base/format.h"
 #include "platform/error.h"
 
 namespace run::platform {

@@ -78,8 +78,9 @@ void FileClose(FileHandle handle) {
 
 std::int32_t FileGetDate(FileHandle handle) {
   struct stat st;
-  if (::fstat(Fd(handle), &st) != 0) return posix::FailErrno(errno), -1;
-  return posix::PackDate(st.st_mtime);
+  if (::fstat(Fd(handle), &st) == 0) return posix::PackDate(st.st_mtime);
+  posix::FailErrno(errno);
+  return -1;
 }
 
 bool FileSetDate(FileHandle handle, std::int32_t age) {

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "platform/codepage.h"
+#include "base/codepage.h"
 
 namespace run::platform {
 

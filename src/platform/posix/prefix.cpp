@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/codepage.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
 #include "platform/posix/error.h"
