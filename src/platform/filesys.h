@@ -13,6 +13,7 @@ enum : std::uint32_t {
   faSysFile = 0x04,
   faDirectory = 0x10,
   faArchive = 0x20,
+  faReparsePoint = 0x400,  // a link to a directory: remove it with DirRemove, never descend
 };
 constexpr std::uint32_t InvalidFileAttributes = 0xFFFFFFFF;
 
@@ -31,6 +32,7 @@ struct FindData {
 std::vector<FindData> FindEntries(const std::string& pattern);
 
 bool DirCreate(const std::string& path);
+// Removes an empty directory, or a link to a directory (the link, not its target).
 bool DirRemove(const std::string& path);
 // A read-only file (see FileGetAttr) cannot be deleted.
 bool FileDelete(const std::string& path);

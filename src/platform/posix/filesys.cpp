@@ -71,8 +71,11 @@ std::vector<FindData> FindEntries(const std::string& pattern) {
     const std::string name = Utf8ToAnsi(entry->d_name);
     struct stat st;
     if (name == "." || name == ".." || !Matches(mask, name)) continue;
-    if (::stat((dir + "/" + entry->d_name).c_str(), &st) != 0) continue;  // a dangling link
-    found.push_back({name, AttributesOf(st), S_ISDIR(st.st_mode) ? 0 : static_cast<std::int64_t>(st.st_size),
+    const std::string host = dir + "/" + entry->d_name;
+    struct stat link;
+    if (::stat(host.c_str(), &st) != 0 || ::lstat(host.c_str(), &link) != 0) continue;  // a dangling link
+    const std::uint32_t reparse = S_ISLNK(link.st_mode) && S_ISDIR(st.st_mode) ? std::uint32_t{faReparsePoint} : 0;
+    found.push_back({name, AttributesOf(st) | reparse, S_ISDIR(st.st_mode) ? 0 : static_cast<std::int64_t>(st.st_size),
                      posix::PackDate(st.st_mtime)});
   }
   if (found.empty()) posix::Fail(errFileNotFound);
@@ -86,7 +89,12 @@ bool DirCreate(const std::string& path) {
 
 bool DirRemove(const std::string& path) {
   std::string host;
-  return posix::MapPath(path, host) && (::rmdir(host.c_str()) == 0 || posix::FailErrno(errno));
+  struct stat link, target;
+  if (!posix::MapPath(path, host)) return false;
+  if (::lstat(host.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && ::stat(host.c_str(), &target) == 0 &&
+      S_ISDIR(target.st_mode))
+    return ::unlink(host.c_str()) == 0 || posix::FailErrno(errno);
+  return ::rmdir(host.c_str()) == 0 || posix::FailErrno(errno);
 }
 
 bool FileDelete(const std::string& path) {
