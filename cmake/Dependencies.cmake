@@ -1,2 +1,4 @@
 # Outside libraries of the core and of the benchmarks, added by the units that need them.
 set(RUN_BENCH_LIBS "")
+# The POSIX platform backend loads libraries (DllRegisterServer) with dlopen.
+target_link_libraries(runcore PUBLIC ${CMAKE_DL_LIBS})

@@ -30,4 +30,17 @@ class EReadError : public Exception {
   using Exception::Exception;
 };
 
+// A file-system operation of the runtime that failed; the message is the runtime's
+// text for the system error code ("I/O error 145").
+class EInOutError : public Exception {
+public:
+  EInOutError(std::string message, unsigned code) : Exception(std::move(message)), ErrorCode(code) {}
+  unsigned ErrorCode;
+};
+
+// A text that does not convert to the number asked for.
+class EConvertError : public Exception {
+  using Exception::Exception;
+};
+
 } // namespace run

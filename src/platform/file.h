@@ -1,5 +1,6 @@
 // Files, shaped after the Win32 handle calls. Paths are Windows paths; the backend
-// maps them onto the host.
+// maps them onto the host. Share modes are honoured by Windows only. Failures set
+// LastError (platform/error.h).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,9 @@ enum FileOpenMode : unsigned {
   fmOpenRead = 0x0000,
   fmOpenWrite = 0x0001,
   fmOpenReadWrite = 0x0002,
+  fmShareExclusive = 0x0010,
+  fmShareDenyWrite = 0x0020,
+  fmShareDenyRead = 0x0030,
   fmShareDenyNone = 0x0040,
 };
 
@@ -30,5 +34,11 @@ std::int32_t FileWrite(FileHandle handle, const void* buffer, std::int32_t count
 std::int64_t FileSeek(FileHandle handle, std::int64_t offset, SeekOrigin origin);
 bool FileTruncate(FileHandle handle);  // cut the file at the current position
 void FileClose(FileHandle handle);
+
+// Packed date and time of the last write (date in the high word, time in the low
+// word, local time, two-second resolution); -1 when it cannot be read or packed.
+std::int32_t FileGetDate(FileHandle handle);
+// False when the date is not a valid packed date or the file's date cannot be set.
+bool FileSetDate(FileHandle handle, std::int32_t age);
 
 } // namespace run::platform

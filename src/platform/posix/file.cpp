@@ -1,43 +1,97 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/error.h"
+#include "platform/posix/dos_date.h"
+#include "platform/posix/error.h"
+#include "platform/posix/prefix.h"
 
 namespace run::platform {
 
+namespace {
+int Fd(FileHandle handle) { return static_cast<int>(handle); }
+
+// Windows refuses to open a directory as a file, and to write a read-only file even
+// for an administrator; POSIX lets root write anything, so the write bits are
+// checked here.
+bool MayOpen(const std::string& host, bool forWriting) {
+  struct stat st;
+  if (::stat(host.c_str(), &st) != 0) return true;  // open reports what is missing
+  if (S_ISDIR(st.st_mode)) return posix::Fail(errAccessDenied);
+  if (forWriting && (st.st_mode & 0222) == 0) return posix::Fail(errAccessDenied);
+  return true;
+}
+
+FileHandle Opened(int fd) {
+  if (fd >= 0) return fd;
+  posix::FailErrno(errno);
+  return InvalidFileHandle;
+}
+} // namespace
+
 FileHandle FileOpen(const std::string& path, unsigned mode) {
-  int flags = O_RDONLY;
-  if ((mode & 3) == fmOpenWrite) flags = O_WRONLY;
-  if ((mode & 3) == fmOpenReadWrite) flags = O_RDWR;
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-  return fd < 0 ? InvalidFileHandle : fd;
+  std::string host;
+  const unsigned access = mode & 3;
+  if (!posix::MapPath(path, host) || !MayOpen(host, access != fmOpenRead)) return InvalidFileHandle;
+  const int flags = access == fmOpenWrite ? O_WRONLY : access == fmOpenReadWrite ? O_RDWR : O_RDONLY;
+  return Opened(::open(host.c_str(), flags | O_CLOEXEC));
 }
 
 FileHandle FileCreate(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  return fd < 0 ? InvalidFileHandle : fd;
+  std::string host;
+  if (!posix::MapPath(path, host) || !MayOpen(host, true)) return InvalidFileHandle;
+  return Opened(::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
 }
 
 std::int32_t FileRead(FileHandle handle, void* buffer, std::int32_t count) {
   if (count <= 0) return 0;
-  return static_cast<std::int32_t>(::read(static_cast<int>(handle), buffer, static_cast<size_t>(count)));
+  const ssize_t n = ::read(Fd(handle), buffer, static_cast<size_t>(count));
+  if (n < 0) posix::FailErrno(errno);
+  return static_cast<std::int32_t>(n);
 }
 
 std::int32_t FileWrite(FileHandle handle, const void* buffer, std::int32_t count) {
   if (count <= 0) return 0;
-  return static_cast<std::int32_t>(::write(static_cast<int>(handle), buffer, static_cast<size_t>(count)));
+  const ssize_t n = ::write(Fd(handle), buffer, static_cast<size_t>(count));
+  if (n < 0) posix::FailErrno(errno);
+  return static_cast<std::int32_t>(n);
 }
 
 std::int64_t FileSeek(FileHandle handle, std::int64_t offset, SeekOrigin origin) {
   const int whence = origin == SeekOrigin::Beginning ? SEEK_SET : origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;
-  return ::lseek(static_cast<int>(handle), offset, whence);
+  return ::lseek(Fd(handle), offset, whence);
 }
 
 bool FileTruncate(FileHandle handle) {
-  const off_t at = ::lseek(static_cast<int>(handle), 0, SEEK_CUR);
-  return at >= 0 && ::ftruncate(static_cast<int>(handle), at) == 0;
+  const off_t at = ::lseek(Fd(handle), 0, SEEK_CUR);
+  return at >= 0 && ::ftruncate(Fd(handle), at) == 0;
 }
 
-void FileClose(FileHandle handle) { ::close(static_cast<int>(handle)); }
+void FileClose(FileHandle handle) {
+  if (handle != InvalidFileHandle) ::close(Fd(handle));
+}
+
+std::int32_t FileGetDate(FileHandle handle) {
+  struct stat st;
+  if (::fstat(Fd(handle), &st) == 0) return posix::PackDate(st.st_mtime);
+  posix::FailErrno(errno);
+  return -1;
+}
+
+bool FileSetDate(FileHandle handle, std::int32_t age) {
+  std::time_t time = 0;
+  if (!posix::UnpackDate(age, time)) return posix::Fail(errInvalidParameter);
+  // As on Windows, setting a date needs a handle opened for writing.
+  const int flags = ::fcntl(Fd(handle), F_GETFL);
+  if (flags < 0) return posix::FailErrno(errno);
+  if ((flags & O_ACCMODE) == O_RDONLY) return posix::Fail(errAccessDenied);
+  const timespec times[2] = {{0, UTIME_OMIT}, {time, 0}};
+  return ::futimens(Fd(handle), times) == 0 || posix::FailErrno(errno);
+}
 
 } // namespace run::platform

@@ -1,0 +1,51 @@
+// The binary object form: the signature "TPF0", then object records (class name,
+// object name, properties as path and typed value, a zero byte, the child records,
+// a zero byte). Integers are little-endian.
+#pragma once
+
+#include <string>
+
+#include "base/object_value.h"
+#include "base/stream.h"
+
+namespace run {
+
+void WriteBinarySignature(TStream& out);
+// Anything but "TPF0": EReadError("Invalid stream format").
+void ReadBinarySignature(TStream& in);
+
+// Reads one object record with its children from in's current position and pushes
+// it into sink, each property as soon as its value has been read. Every failure is an
+// EReadError: "Stream read error" for data that ends early or declares more bytes
+// than remain, "Invalid property value" for an unknown value type, "Invalid stream
+// format" for a malformed record or nesting deeper than MaxObjectNesting. On success
+// the stream stands just after the record.
+void ReadBinaryObject(TStream& in, TObjectSink& sink);
+
+// Writes the records of the blocks it receives (no signature). Integers take the
+// smallest type that holds them, strings of 256 bytes or more the long string type.
+// Names (class, object, property path, identifier, set member) that do not fit a
+// short string raise EStreamError. Bytes reach the stream at the latest when a
+// top-level block ends.
+class TBinaryObjectWriter : public TObjectSink {
+public:
+  explicit TBinaryObjectWriter(TStream& out);
+  void BeginObject(const TObjectHeader& header) override;
+  void Property(const std::string& path, const TValueNode& value) override;
+  void EndProperties() override;
+  void EndObject() override;
+
+private:
+  void FlushIfFull();
+  void Flush();
+
+  TStream& Out;
+  std::string Buffer;
+  int Depth = 0;
+};
+
+void WriteBinaryValue(TStream& out, const TValueNode& value);
+// One value as ReadBinaryObject reads a property's value, with its errors.
+TValueNode ReadBinaryValue(TStream& in);
+
+} // namespace run

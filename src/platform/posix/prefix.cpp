@@ -1,0 +1,189 @@
+#include "platform/posix/prefix.h"
+
+#include <dirent.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "base/format.h"
+#include "base/codepage.h"
+#include "platform/codepage.h"
+#include "platform/error.h"
+#include "platform/posix/error.h"
+
+namespace run::platform::posix {
+
+namespace {
+
+std::string CurrentDir() {
+  char buffer[PATH_MAX];
+  return ::getcwd(buffer, sizeof buffer) ? buffer : "/";
+}
+
+void MakeDir(const std::string& path) { ::mkdir(path.c_str(), 0777); }
+
+void MakeLink(const std::string& target, const std::string& link) {
+  struct stat st;
+  if (::lstat(link.c_str(), &st) != 0) (void)::symlink(target.c_str(), link.c_str());
+}
+
+void EnsureLayout(const std::string& prefix) {
+  static std::mutex lock;
+  static std::string done;
+  const std::lock_guard guard(lock);
+  if (done == prefix) return;
+  MakeDir(prefix);
+  MakeDir(prefix + "/drive_c");
+  MakeDir(prefix + "/drive_c/windows");
+  MakeDir(prefix + "/drive_c/windows/system32");
+  MakeDir(prefix + "/dosdevices");
+  MakeLink("../drive_c", prefix + "/dosdevices/c:");
+  MakeLink("/", prefix + "/dosdevices/z:");
+  MakeDir(prefix + "/run");
+  done = prefix;
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// A path as a drive letter and components, "." and ".." applied; false when ".."
+// climbs above the drive's root or the path names no mapped place.
+bool Normalize(const std::string& path, char& drive, std::vector<std::string>& components) {
+  if (path.find('\0') != std::string::npos) return Fail(errInvalidParameter, "Path contains a zero character");
+  std::string rest;
+  if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
+    drive = static_cast<char>(std::tolower(static_cast<unsigned char>(path[0])));
+    rest = path.substr(2);
+  } else if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') {
+    return Fail(errPathNotFound, Format("Network path \"%s\" is not mapped onto this host", path));
+  } else if (!path.empty() && IsSeparator(path[0])) {
+    drive = 'z';  // the current drive: a POSIX absolute path, or a root-relative name
+    rest = path;
+  } else {
+    drive = 'z';
+    rest = CurrentDir() + "/" + path;
+  }
+  std::size_t start = 0;
+  while (start <= rest.size()) {
+    std::size_t end = start;
+    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
+    std::string part = rest.substr(start, end - start);
+    start = end + 1;
+    if (part == "..") {
+      if (components.empty())
+        return Fail(errPathNotFound, Format("Path \"%s\" leaves the root of drive %s:", path,
+                                            std::string(1, static_cast<char>(std::toupper(drive)))));
+      components.pop_back();
+      continue;
+    }
+    // Windows drops trailing dots and blanks of a name ("a." is "a").
+    while (!part.empty() && (part.back() == '.' || part.back() == ' ') && part != "." ) part.pop_back();
+    if (!part.empty() && part != ".") components.push_back(part);
+  }
+  return true;
+}
+
+// The host name of one component inside an existing host directory: an exact entry,
+// else the first entry equal without regard to case, else the name as given.
+bool FindEntry(const std::string& dir, const std::string& windowsName, std::string& hostName) {
+  hostName = AnsiToUtf8(windowsName);
+  struct stat st;
+  if (::lstat((dir + "/" + hostName).c_str(), &st) == 0) return true;
+  const std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(dir.c_str()), ::closedir);
+  if (!handle) return false;
+  while (const dirent* entry = ::readdir(handle.get())) {
+    if (AnsiSameText(Utf8ToAnsi(entry->d_name), windowsName)) {
+      hostName = entry->d_name;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Resolve(char drive, const std::vector<std::string>& components, std::string& host) {
+  std::string dir = DriveRoot(drive);
+  if (dir.empty()) return false;
+  bool exists = true;
+  for (const std::string& component : components) {
+    std::string name;
+    exists = exists && FindEntry(dir, component, name);
+    if (!exists) name = AnsiToUtf8(component);
+    dir += (dir.back() == '/' ? "" : "/") + name;
+  }
+  host = dir;
+  return true;
+}
+
+} // namespace
+
+std::string PrefixDir() {
+  std::string prefix;
+  if (const char* env = std::getenv("WINEPREFIX"); env && *env) {
+    prefix = env;
+    if (prefix[0] != '/') prefix = CurrentDir() + "/" + prefix;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+      const passwd* user = ::getpwuid(::getuid());
+      home = user ? user->pw_dir : "/";
+    }
+    prefix = std::string(home) + "/.wine";
+  }
+  while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+  EnsureLayout(prefix);
+  return prefix;
+}
+
+std::string RunDir(const std::string& sub) {
+  std::string dir = PrefixDir() + "/run";
+  if (!sub.empty()) {
+    dir += "/" + sub;
+    MakeDir(dir);
+  }
+  return dir;
+}
+
+std::string DriveRoot(char letter) {
+  const char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+  const std::string link = PrefixDir() + "/dosdevices/" + std::string(1, drive) + ":";
+  char resolved[PATH_MAX];
+  struct stat st;
+  if (::lstat(link.c_str(), &st) != 0) {
+    Fail(errPathNotFound, Format("Drive %s: is not mapped (no %s)", std::string(1, static_cast<char>(std::toupper(drive))), link));
+    return {};
+  }
+  if (!::realpath(link.c_str(), resolved)) {
+    Fail(errNotReady, Format("Drive %s: has no disc (%s leads nowhere)", std::string(1, static_cast<char>(std::toupper(drive))), link));
+    return {};
+  }
+  return resolved;
+}
+
+bool MapPath(const std::string& path, std::string& host) {
+  char drive = 0;
+  std::vector<std::string> components;
+  return Normalize(path, drive, components) && Resolve(drive, components, host);
+}
+
+bool MapParent(const std::string& path, std::string& hostDir, std::string& name) {
+  std::size_t cut = path.find_last_of("\\/");
+  if (cut == std::string::npos && path.size() >= 2 && path[1] == ':') cut = 1;
+  name = cut == std::string::npos ? path : path.substr(cut + 1);
+  std::string dir = cut == std::string::npos ? "." : path.substr(0, cut + 1);
+  return MapPath(dir, hostDir);
+}
+
+std::string WindowsPathOf(const std::string& hostPath) {
+  std::string path = "Z:" + Utf8ToAnsi(hostPath);
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+} // namespace run::platform::posix

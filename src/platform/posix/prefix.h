@@ -1,0 +1,33 @@
+// The Windows namespace on the host disk, laid out as Wine lays out its prefix:
+// <prefix>/dosdevices/<letter>: are links to the host directories of the drives
+// (c: to <prefix>/drive_c, z: to /), and <prefix>/run holds the small files that
+// stand for the registry, the COM class table, sound devices, events and windows.
+#pragma once
+
+#include <string>
+
+namespace run::platform::posix {
+
+// $WINEPREFIX, else ~/.wine; the layout is created when missing.
+std::string PrefixDir();
+// <prefix>/run/<sub> (sub may be empty), created when missing.
+std::string RunDir(const std::string& sub);
+
+// The host path of a Windows path ("C:\WINDOWS\x.txt", "\dir", "rel\x") or of a POSIX
+// absolute path (the same file as Z:\...). Every existing component is found without
+// regard to case; missing ones follow as given, so creating them keeps that case.
+// Fails (LastError set, LastErrorText saying why) for an unmapped drive letter, a
+// network path, or ".." above a drive's root, so no path leaves the mapped drives.
+bool MapPath(const std::string& path, std::string& host);
+// The path split at its last separator: the mapped directory and the last component
+// as given (for masks and for names about to be created).
+bool MapParent(const std::string& path, std::string& hostDir, std::string& name);
+
+// A host absolute path as a Windows path on drive Z:.
+std::string WindowsPathOf(const std::string& hostPath);
+
+// The host directory of drive letter's root ("" with LastError set when unmapped or
+// when its link leads nowhere, as a drive without a disc).
+std::string DriveRoot(char letter);
+
+} // namespace run::platform::posix
