@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/component.h"
+#include "base/exception.h"
 #include "base/stream.h"
 
 namespace run {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/class_registry.h"
+#include "base/codepage.h"
 #include "base/collection.h"
 #include "base/exception.h"
 #include "base/format.h"
@@ -63,12 +64,13 @@ void ApplyPropertyValue(TPersistent& instance, const std::string& path, const TV
   const TValueType type = value.Type;
   switch (prop.Kind) {
   case TPropKind::String:
+    if (type == TValueType::vaWString) return prop.SetStr(*target, WideToAnsi(value.WStr));
     if (type != TValueType::vaString) detail::InvalidPropertyValue();
     return prop.SetStr(*target, value.Str);
   case TPropKind::WideString:
     if (type == TValueType::vaWString) return prop.SetWStr(*target, value.WStr);
     if (type != TValueType::vaString) detail::InvalidPropertyValue();
-    return prop.SetWStr(*target, std::u16string(value.Str.begin(), value.Str.end()));
+    return prop.SetWStr(*target, AnsiToWide(value.Str));
   case TPropKind::Integer:
     if (type != TValueType::vaInt64) detail::InvalidPropertyValue();
     return prop.SetOrd(*target, value.Int);

@@ -19,6 +19,7 @@ const std::string Sample =
     "object Manager: TTestManager\r\n"
     "  Path = 'Data\\'\r\n"
     "  Version = 2\r\n"
+    "  WideTitle = 'P'#345'\xEDru'#269'ka '#20013\r\n"
     "  When = 45000.5d\r\n"
     "  Price = 12.5c\r\n"
     "  Scale = 0.25s\r\n"
@@ -79,6 +80,7 @@ TEST_F(ConfigIo, ReadsEveryKindOfProperty) {
   EXPECT_EQ(m.Name(), "Manager");
   EXPECT_EQ(m.Path, "Data\\");
   EXPECT_EQ(m.Version, 2);
+  EXPECT_EQ(m.WideTitle, u"P\u0159\u00EDru\u010Dka \u4E2D");  // quoted bytes are code page 1250
   EXPECT_DOUBLE_EQ(m.When, 45000.5);
   EXPECT_DOUBLE_EQ(m.Price, 12.5);
   EXPECT_DOUBLE_EQ(m.Scale, 0.25);
@@ -218,6 +220,7 @@ TEST_F(ConfigIo, CountsOfTopLevelBlocks) {
   StreamReadConfigEx(stream, &list);
   ASSERT_EQ(list.size(), 2u);
   for (TComponent* c : list) delete c;
+  list.clear();
 
   EXPECT_EQ(ErrorOf(two), "VMConfig.ReadObject: L.count<>1");
   EXPECT_EQ(ErrorOf("  \r\n "), "VMConfig.ReadObject: L.count<>1");
