@@ -2,3 +2,6 @@
 set(RUN_BENCH_LIBS "")
 # The POSIX platform backend loads libraries (DllRegisterServer) with dlopen.
 target_link_libraries(runcore PUBLIC ${CMAKE_DL_LIBS})
+# The POSIX platform backend fetches web locations with libcurl.
+find_package(CURL REQUIRED)
+target_link_libraries(runcore PUBLIC CURL::libcurl)
