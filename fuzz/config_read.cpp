@@ -13,19 +13,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool registered = (test::RegisterTestClasses(), true);
   (void)registered;
   TReadOnlyMemoryStream stream(data, size);
+  TObjectList list;  // blocks built before a failing one stay here for the caller to free
   try {
-    std::unique_ptr<TComponent> object;
-    if (size >= 4 && data[0] == 'T' && data[1] == 'P' && data[2] == 'F' && data[3] == '0') {
-      object.reset(ReadBinaryObjectInto(stream));
-    } else {
-      TObjectList list;
+    if (size >= 4 && data[0] == 'T' && data[1] == 'P' && data[2] == 'F' && data[3] == '0')
+      list.push_back(ReadBinaryObjectInto(stream));
+    else
       StreamReadConfigEx(stream, &list);
-      for (TComponent* c : list) delete c;
-      return 0;
-    }
     // What was built writes back and reads again.
-    std::unique_ptr<TComponent> copy(CopyObject(object.get()));
+    for (TComponent* object : list) delete CopyObject(object);
   } catch (const Exception&) {
   }
+  for (TComponent* object : list) delete object;
   return 0;
 }
