@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace run::platform {
 
@@ -21,6 +22,7 @@ using ComObject = std::intptr_t;  // an interface pointer; 0 for none
 
 enum : std::uint32_t {
   hrOK = 0,
+  hrNotImplemented = 0x80004001,
   hrNoInterface = 0x80004002,
   hrFail = 0x80004005,
   hrClassNotRegistered = 0x80040154,
@@ -33,5 +35,9 @@ std::uint32_t ComCreateInstance(const Guid& classId, const Guid& interfaceId, Co
 std::uint32_t ComClassFromProgID(const std::string& progId, Guid& classId);
 std::uint32_t ComQueryInterface(ComObject object, const Guid& interfaceId, ComObject& result);
 void ComRelease(ComObject object);
+// IDispatch::Invoke by name with text arguments and a text result (a method call or
+// a property read), for automation servers outside the system.
+std::uint32_t ComInvoke(ComObject object, const std::string& method, const std::vector<std::string>& args,
+                        std::string& result);
 
 } // namespace run::platform

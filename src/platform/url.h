@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/com.h"
 #include "platform/file.h"
 
 namespace run::platform {
 
 enum : std::uint32_t {
   hrAbort = 0x80004004,
-  hrNotImplemented = 0x80004001,
   inetInvalidUrl = 0x800C0002,
   inetCannotConnect = 0x800C0004,
   inetResourceNotFound = 0x800C0005,

@@ -2,7 +2,8 @@
 //   {CLASS-ID} [ProgID ...] {INTERFACE-ID} ...
 // a word in braces is an interface the class offers (IUnknown always), any other
 // word a ProgID of the class; "#" starts a comment. Objects made from it answer
-// QueryInterface and reference counting; they have no methods.
+// QueryInterface and reference counting; they have no methods, so every automation
+// call answers "not implemented".
 #include "platform/com.h"
 
 #include <fstream>
@@ -112,6 +113,14 @@ void ComRelease(ComObject object) {
   const std::lock_guard guard(gLock);
   const auto found = gInstances.find(object);
   if (found != gInstances.end() && --found->second.References == 0) gInstances.erase(found);
+}
+
+} // namespace run::platform
+
+namespace run::platform {
+
+std::uint32_t ComInvoke(ComObject, const std::string&, const std::vector<std::string>&, std::string&) {
+  return hrNotImplemented;
 }
 
 } // namespace run::platform
