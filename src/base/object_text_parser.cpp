@@ -1,270 +1,97 @@
 #include "base/object_text_parser.h"
 
-#include <array>
-#include <charconv>
-#include <cstring>
-
-#include "base/codepage.h"
-#include "base/format.h"
 #include "base/object_value_ops.h"
-#include "base/text.h"
 
 namespace run {
 
-namespace {
-
-enum : std::uint8_t { cIdentStart = 1, cIdent = 2, cDigit = 4, cHex = 8, cFloat = 16, cStringStop = 32 };
-
-constexpr auto CharClass = [] {
-  std::array<std::uint8_t, 256> t{};
-  for (int c = 'A'; c <= 'Z'; ++c) t[c] |= cIdentStart | cIdent;
-  for (int c = 'a'; c <= 'z'; ++c) t[c] |= cIdentStart | cIdent;
-  t['_'] |= cIdentStart | cIdent;
-  for (int c = '0'; c <= '9'; ++c) t[c] |= cIdent | cDigit | cHex | cFloat;
-  for (int c : {'A', 'B', 'C', 'D', 'E', 'F', 'a', 'b', 'c', 'd', 'e', 'f'}) t[c] |= cHex;
-  for (int c : {'.', 'e', 'E', '+', '-'}) t[c] |= cFloat;
-  for (int c : {'\'', '\r', '\n', '\0'}) t[c] |= cStringStop;
-  return t;
-}();
-
-bool Is(char c, std::uint8_t cls) { return (CharClass[static_cast<unsigned char>(c)] & cls) != 0; }
-
-int HexValue(char c) {
-  return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
-}
-
-// The value times 10000 of a decimal text as the float token has it, rounded half
-// away from zero; false when it does not fit 64 bits. Done on the digits, so that
-// every currency value written as text reads back exactly.
-bool ParseCurrency(std::string_view text, std::int64_t& result) {
-  std::size_t i = 0;
-  const bool negative = text[0] == '-';
-  if (negative) ++i;
-  std::string digits;  // significant digits
-  long exponent = 4;   // value * 10^4 = digits * 10^exponent
-  bool fraction = false;
-  for (; i < text.size() && (Is(text[i], cDigit) || text[i] == '.'); ++i) {
-    if (text[i] == '.') {
-      fraction = true;
-    } else {
-      if (!digits.empty() || text[i] != '0') digits += text[i];
-      if (fraction) --exponent;
-    }
-  }
-  if (i < text.size()) {  // e, an optional sign, digits
-    ++i;
-    const bool negExp = text[i] == '-';
-    if (text[i] == '+' || text[i] == '-') ++i;
-    long e = 0;
-    for (; i < text.size(); ++i) e = std::min(e * 10 + (text[i] - '0'), 1000000L);
-    exponent += negExp ? -e : e;
-  }
-  const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
-  const long whole = static_cast<long>(digits.size()) + exponent;  // digits before the point
-  std::uint64_t magnitude = 0;
-  for (long k = 0; k < whole; ++k) {
-    const int d = k < static_cast<long>(digits.size()) ? digits[k] - '0' : 0;
-    if (magnitude > (limit - d) / 10) return false;
-    magnitude = magnitude * 10 + d;
-  }
-  if (whole >= 0 && whole < static_cast<long>(digits.size()) && digits[whole] >= '5') {
-    if (magnitude == limit) return false;
-    ++magnitude;
-  }
-  result = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
-  return true;
-}
-
-} // namespace
-
-TObjectTextParser::TObjectTextParser(TStream& input) : Input(input), BufferPos(input.Position()) {
-  Buffer[0] = 0;
-}
-
-void TObjectTextParser::Error(const char* message) const { throw EParserError(message); }
-
-// Moves the unread lines to the front, reads up to a full buffer, and marks the last
-// complete line within the window. Called when every complete line has been read.
-bool TObjectTextParser::Refill() {
-  const std::size_t rest = DataEnd - LineEnd;
-  std::memmove(Buffer, Buffer + LineEnd, rest);
-  BufferPos += static_cast<std::int64_t>(LineEnd);
-  Pos = TokenStart = 0;
-  DataEnd = rest;
-  const std::size_t capacity = Window + 1;
-  while (!InputDone && DataEnd < capacity) {
-    const std::int32_t n = Input.Read(Buffer + DataEnd, static_cast<std::int32_t>(capacity - DataEnd));
-    if (n <= 0) InputDone = true;
-    else DataEnd += static_cast<std::size_t>(n);
-  }
-  Buffer[DataEnd] = 0;
-  LineEnd = 0;
-  if (DataEnd == 0) return false;
-  const std::size_t lf = std::string_view(Buffer, std::min(DataEnd, Window)).rfind('\n');
-  if (lf != std::string_view::npos) LineEnd = lf + 1;
-  else if (InputDone && DataEnd <= Window) LineEnd = DataEnd;
-  else Error("Line too long");
-  return true;
-}
-
-bool TObjectTextParser::SkipBlanks() {
-  for (;;) {
-    while (Pos < LineEnd && static_cast<unsigned char>(Buffer[Pos]) <= ' ') ++Pos;
-    if (Pos < LineEnd) return true;
-    if (!Refill()) return false;
-  }
-}
-
-// Scans the next token. A string token is only recognised here; ReadStringToken
-// decodes it.
-void TObjectTextParser::NextToken() {
-  if (!SkipBlanks()) {
-    TokenStart = Pos;
-    Token = TToken::End;
-    return;
-  }
-  TokenStart = Pos;
-  const char c = Buffer[Pos];
-  if (Is(c, cIdentStart)) {
-    while (Is(Buffer[++Pos], cIdent)) {}
-    Token = TToken::Identifier;
-  } else if (c == '\'' || c == '#') {
-    Token = TToken::String;
-  } else if (Is(c, cDigit) || (c == '-' && Is(Buffer[Pos + 1], cDigit))) {
-    while (Is(Buffer[++Pos], cDigit)) {}
-    Token = TToken::Integer;
-    for (; Is(Buffer[Pos], cFloat); ++Pos) Token = TToken::Float;
-    FloatType = 0;
-    switch (Buffer[Pos] | 0x20) {
-    case 'c': case 'd': case 's':
-      FloatType = static_cast<char>(Buffer[Pos++] | 0x20);
-      Token = TToken::Float;
-      break;
-    default: break;
-    }
-  } else if (c == '$' && Is(Buffer[Pos + 1], cHex)) {
-    while (Is(Buffer[++Pos], cHex)) {}
-    Token = TToken::HexInteger;
-  } else {
-    ++Pos;
-    Token = TToken::Symbol;
-  }
-}
-
-bool TObjectTextParser::IsKeyword(std::string_view keyword) const {
-  return Token == TToken::Identifier && SameText(TokenText(), keyword);
-}
-
-void TObjectTextParser::ExpectSymbol(char c) const {
-  if (!IsSymbol(c)) throw EParserError(Format("''%s'' expected", std::string(1, c)));
-}
-
-void TObjectTextParser::ExpectKeyword(const char* keyword) const {
-  if (!IsKeyword(keyword)) throw EParserError(Format("%s expected", std::string(keyword)));
-}
-
-// Names are written as short strings in the binary form, so they hold 255 bytes.
-std::string_view TObjectTextParser::Identifier() const {
-  if (Token != TToken::Identifier || Pos - TokenStart > 255) Error("Identifier expected");
-  return TokenText();
-}
-
-std::int64_t TObjectTextParser::Integer() const {
-  if (Token == TToken::Integer) {
-    std::int64_t v = 0;
-    const auto [end, ec] = std::from_chars(Buffer + TokenStart, Buffer + Pos, v);
-    if (ec != std::errc() || end != Buffer + Pos) Error("Invalid property value");
-    return v;
-  }
-  if (Token != TToken::HexInteger) Error("Number expected");
-  if (Pos - TokenStart - 1 > 16) Error("Invalid property value");
-  std::uint64_t v = 0;
-  for (std::size_t i = TokenStart + 1; i < Pos; ++i) v = v << 4 | static_cast<unsigned>(HexValue(Buffer[i]));
-  return static_cast<std::int64_t>(v);
-}
-
 bool TObjectTextParser::ParseObject(TObjectSink& sink) {
-  NextToken();
-  if (Token == TToken::End) return false;
+  Stop.reset();
+  Lexer.NextToken();
+  if (Lexer.Token() == TToken::End) return false;
   ParseBlock(sink, 1);
-  TokenStart = Pos;
+  Stop = Lexer.TokenEndPos();
   return true;
 }
 
 // On entry the block's first keyword is the current token; on exit its `end` is.
+// Once the first child block has begun, only further children and `end` may follow.
 void TObjectTextParser::ParseBlock(TObjectSink& sink, int level) {
-  if (level > MaxObjectNesting) Error("Invalid property value");
+  if (level > MaxObjectNesting) Lexer.Error("Invalid property value");
   ParseHeader();
   sink.BeginObject(Header);
-  while (Token == TToken::Identifier && !IsKeyword("end") && !IsKeyword("object") && !IsKeyword("inherited") &&
-         !IsKeyword("inline")) {
+  const auto blockStart = [this] {
+    return Lexer.IsKeyword("object") || Lexer.IsKeyword("inherited") || Lexer.IsKeyword("inline");
+  };
+  while (Lexer.Token() == TToken::Identifier && !Lexer.IsKeyword("end") && !blockStart()) {
     ParsePath(Path);
-    ExpectSymbol('=');
-    NextToken();
+    Lexer.ExpectSymbol('=');
+    Lexer.NextToken();
     ParseValue(Value, level);
     sink.Property(Path, Value);
   }
   sink.EndProperties();
-  while (IsKeyword("object") || IsKeyword("inherited") || IsKeyword("inline")) {
+  while (blockStart()) {
     ParseBlock(sink, level + 1);
-    NextToken();
+    Lexer.NextToken();
   }
-  ExpectKeyword("end");
+  Lexer.ExpectKeyword("end");
   sink.EndObject();
 }
 
+// `object`, `inherited` or `inline`, then `Class` or `Name: Class`, then `[n]`.
 void TObjectTextParser::ParseHeader() {
   Header.Flags = 0;
   Header.Position.reset();
-  if (IsKeyword("inherited")) Header.Flags = ffInherited;
-  else if (IsKeyword("inline")) Header.Flags = ffInline;
-  else ExpectKeyword("object");
-  NextToken();
+  if (Lexer.IsKeyword("inherited")) Header.Flags = ffInherited;
+  else if (Lexer.IsKeyword("inline")) Header.Flags = ffInline;
+  else Lexer.ExpectKeyword("object");
+  Lexer.NextToken();
   Header.Name.clear();
-  Header.ClassName = Identifier();
-  NextToken();
-  if (IsSymbol(':')) {
-    NextToken();
+  Header.ClassName = Lexer.Identifier();
+  Lexer.NextToken();
+  if (Lexer.IsSymbol(':')) {
+    Lexer.NextToken();
     Header.Name.swap(Header.ClassName);
-    Header.ClassName = Identifier();
-    NextToken();
+    Header.ClassName = Lexer.Identifier();
+    Lexer.NextToken();
   }
-  if (IsSymbol('[')) {
-    NextToken();
-    Header.Position = Integer();
+  if (Lexer.IsSymbol('[')) {
+    Lexer.NextToken();
+    Header.Position = Lexer.Integer();
     Header.Flags |= ffChildPos;
-    NextToken();
-    ExpectSymbol(']');
-    NextToken();
+    Lexer.NextToken();
+    Lexer.ExpectSymbol(']');
+    Lexer.NextToken();
   }
 }
 
-// A name, or names joined by dots; leaves the token after it current.
+// A name, or names joined by dots; leaves the token after it current. The whole path
+// is one name of the binary form, so it too holds at most 255 bytes.
 void TObjectTextParser::ParsePath(std::string& path) {
-  path = Identifier();
-  NextToken();
-  while (IsSymbol('.')) {
-    NextToken();
+  path = Lexer.Identifier();
+  Lexer.NextToken();
+  while (Lexer.IsSymbol('.')) {
+    Lexer.NextToken();
     path += '.';
-    path += Identifier();
-    if (path.size() > 255) Error("Identifier expected");
-    NextToken();
+    path += Lexer.Identifier();
+    if (path.size() > 255) Lexer.Error("Identifier expected");
+    Lexer.NextToken();
   }
 }
 
 // On entry the value's first token is current; on exit the token after the value.
 void TObjectTextParser::ParseValue(TValueNode& value, int level) {
   ClearValue(value);
-  switch (Token) {
+  switch (Lexer.Token()) {
   case TToken::Integer:
   case TToken::HexInteger:
     value.Type = TValueType::vaInt64;
-    value.Int = Integer();
-    NextToken();
+    value.Int = Lexer.Integer();
+    Lexer.NextToken();
     return;
   case TToken::Float:
-    ParseNumber(value);
-    NextToken();
+    Lexer.Float(value);
+    Lexer.NextToken();
     return;
   case TToken::String:
     ParseString(value);
@@ -275,199 +102,95 @@ void TObjectTextParser::ParseValue(TValueNode& value, int level) {
     if (value.Type != TValueType::vaIdent) value.Str.clear();
     return;
   case TToken::Symbol:
-    switch (Buffer[TokenStart]) {
-    case '[': ParseSet(value); return;
-    case '(': ParseList(value, level); return;
-    case '<': ParseCollection(value, level); return;
-    case '{': ParseBinary(value); return;
-    default: break;
+    if (Lexer.IsSymbol('[')) return ParseSet(value);
+    if (Lexer.IsSymbol('(')) return ParseList(value, level);
+    if (Lexer.IsSymbol('<')) return ParseCollection(value, level);
+    if (Lexer.IsSymbol('{')) {
+      Lexer.ReadBinary(value);
+      Lexer.NextToken();
+      return;
     }
     break;
   case TToken::End:
     break;
   }
-  Error("Invalid property value");
+  Lexer.Error("Invalid property value");
 }
 
-// A float token: digits with . e E + -, and an optional type letter. Out of range is
-// an error rather than an infinity.
-void TObjectTextParser::ParseNumber(TValueNode& value) const {
-  const char* begin = Buffer + TokenStart;
-  const char* end = Buffer + Pos - (FloatType != 0 ? 1 : 0);
-  double d = 0;
-  const auto [stop, ec] = std::from_chars(begin, end, d);
-  if (ec != std::errc() || stop != end) Error("Invalid property value");
-  switch (FloatType) {
-  case 's': {
-    float f = 0;
-    const auto [fstop, fec] = std::from_chars(begin, end, f);
-    if (fec != std::errc() || fstop != end) Error("Invalid property value");
-    value.Type = TValueType::vaSingle;
-    value.Float = f;
-    return;
-  }
-  case 'c':
-    if (!ParseCurrency({begin, end}, value.Int)) Error("Invalid property value");
-    value.Type = TValueType::vaCurrency;
-    return;
-  case 'd':
-    value.Type = TValueType::vaDate;
-    value.Float = d;
-    return;
-  default:
-    value.Type = TValueType::vaExtended;
-    value.Float = d;
-  }
-}
-
-// Strings joined by `+`. When any #n is 256 or more the whole value is wide: its
-// quoted bytes are taken as code page 1250, its #n as UTF-16 code units.
+// Strings joined by `+`.
 void TObjectTextParser::ParseString(TValueNode& value) {
-  HighEscapes.clear();
-  bool wide = false;
-  for (;;) {
-    ReadStringToken(value, wide);
-    NextToken();
-    if (!IsSymbol('+')) break;
-    NextToken();
-    if (Token != TToken::String) Error("String expected");
-  }
-  value.Type = wide ? TValueType::vaWString : TValueType::vaString;
-}
-
-void TObjectTextParser::ReadStringToken(TValueNode& value, bool& wide) {
-  const auto append = [&](const char* from, std::size_t count) {
-    if (!wide) {
-      value.Str.append(from, count);
-      return;
-    }
-    for (std::size_t i = 0; i < count; ++i) value.WStr += AnsiCharToWide(static_cast<unsigned char>(from[i]));
-  };
-  for (;;) {
-    if (Buffer[Pos] == '\'') {
-      ++Pos;
-      for (;;) {
-        const std::size_t run = Pos;
-        while (!Is(Buffer[Pos], cStringStop)) ++Pos;
-        append(Buffer + run, Pos - run);
-        if (Buffer[Pos] == '\'') {
-          if (Buffer[++Pos] != '\'') break;
-          append("'", 1);
-          ++Pos;
-        } else if (Buffer[Pos] == 0 && Pos < LineEnd) {  // a 0 byte inside the quotes
-          append(Buffer + Pos++, 1);
-        } else {
-          Error("Invalid string constant");
-        }
-      }
-    } else if (Buffer[Pos] == '#') {
-      if (!Is(Buffer[++Pos], cDigit)) Error("Invalid string constant");
-      unsigned code = 0;
-      for (; Is(Buffer[Pos], cDigit); ++Pos) {
-        code = code * 10 + static_cast<unsigned>(Buffer[Pos] - '0');
-        if (code > 0xFFFF) Error("Invalid string constant");
-      }
-      if (code >= 256 && !wide) {
-        wide = true;
-        std::size_t next = 0;
-        for (std::size_t i = 0; i < value.Str.size(); ++i) {
-          const auto byte = static_cast<unsigned char>(value.Str[i]);
-          const bool escaped = next < HighEscapes.size() && HighEscapes[next] == i;
-          next += escaped ? 1 : 0;
-          value.WStr += escaped ? char16_t{byte} : AnsiCharToWide(byte);
-        }
-        value.Str.clear();
-      }
-      if (wide) {
-        value.WStr += static_cast<char16_t>(code);
-      } else {
-        if (code >= 128) HighEscapes.push_back(value.Str.size());
-        value.Str += static_cast<char>(code);
-      }
-    } else {
-      return;
-    }
+  for (bool continued = false;; continued = true) {
+    Lexer.ReadString(value, continued);
+    Lexer.NextToken();
+    if (!Lexer.IsSymbol('+')) return;
+    Lexer.NextToken();
+    if (Lexer.Token() != TToken::String) Lexer.Error("String expected");
   }
 }
 
+// Members are names or integers, an integer kept as its decimal text.
 void TObjectTextParser::ParseSet(TValueNode& value) {
   value.Type = TValueType::vaSet;
-  NextToken();
-  if (!IsSymbol(']')) {
+  Lexer.NextToken();
+  if (!Lexer.IsSymbol(']')) {
     for (;;) {
-      if (Token == TToken::Integer || Token == TToken::HexInteger) value.Set.push_back(std::to_string(Integer()));
-      else value.Set.emplace_back(Identifier());
-      NextToken();
-      if (IsSymbol(']')) break;
-      ExpectSymbol(',');
-      NextToken();
+      if (Lexer.Token() == TToken::Integer || Lexer.Token() == TToken::HexInteger)
+        value.Set.push_back(std::to_string(Lexer.Integer()));
+      else
+        value.Set.emplace_back(Lexer.Identifier());
+      Lexer.NextToken();
+      if (Lexer.IsSymbol(']')) break;
+      Lexer.ExpectSymbol(',');
+      Lexer.NextToken();
     }
   }
-  NextToken();
+  Lexer.NextToken();
 }
 
 void TObjectTextParser::ParseList(TValueNode& value, int level) {
-  if (level >= MaxObjectNesting) Error("Invalid property value");
+  if (level >= MaxObjectNesting) Lexer.Error("Invalid property value");
   value.Type = TValueType::vaList;
-  NextToken();
-  while (!IsSymbol(')')) {
-    const std::size_t start = TokenStart;
+  Lexer.NextToken();
+  while (!Lexer.IsSymbol(')')) {
+    const std::int64_t start = Lexer.TokenPos();
     TValueNode& element = value.List.emplace_back();
     ParseValue(element, level + 1);
-    // Null cannot stand in a list of the binary form, whose end it marks there.
+    // Null cannot stand in a list of the binary form, where its type byte ends the list.
     if (element.Type == TValueType::vaNull) {
-      TokenStart = start;
-      Error("Invalid property value");
+      Stop = start;
+      Lexer.Error("Invalid property value");
     }
   }
-  NextToken();
+  Lexer.NextToken();
 }
 
+// `<`, items of `item`, an optional `[n]`, property assignments and `end`, then `>`.
 void TObjectTextParser::ParseCollection(TValueNode& value, int level) {
-  if (level >= MaxObjectNesting) Error("Invalid property value");
+  if (level >= MaxObjectNesting) Lexer.Error("Invalid property value");
   value.Type = TValueType::vaCollection;
-  NextToken();
-  while (!IsSymbol('>')) {
-    ExpectKeyword("item");
-    NextToken();
+  Lexer.NextToken();
+  while (!Lexer.IsSymbol('>')) {
+    Lexer.ExpectKeyword("item");
+    Lexer.NextToken();
     TCollectionItemValue& item = value.Items.emplace_back();
-    if (IsSymbol('[')) {
-      NextToken();
-      item.Index = Integer();
-      NextToken();
-      ExpectSymbol(']');
-      NextToken();
+    if (Lexer.IsSymbol('[')) {
+      Lexer.NextToken();
+      item.Index = Lexer.Integer();
+      Lexer.NextToken();
+      Lexer.ExpectSymbol(']');
+      Lexer.NextToken();
     }
-    while (Token == TToken::Identifier && !IsKeyword("end")) {
+    while (Lexer.Token() == TToken::Identifier && !Lexer.IsKeyword("end")) {
       TPropertyValue& property = item.Properties.emplace_back();
       ParsePath(property.Path);
-      ExpectSymbol('=');
-      NextToken();
+      Lexer.ExpectSymbol('=');
+      Lexer.NextToken();
       ParseValue(property.Value, level + 1);
     }
-    ExpectKeyword("end");
-    NextToken();
+    Lexer.ExpectKeyword("end");
+    Lexer.NextToken();
   }
-  NextToken();
-}
-
-// `{` then pairs of hexadecimal digits, blanks between pairs, up to `}`; the bytes
-// are scanned directly rather than as tokens.
-void TObjectTextParser::ParseBinary(TValueNode& value) {
-  value.Type = TValueType::vaBinary;
-  for (;;) {
-    const bool more = SkipBlanks();
-    TokenStart = Pos;
-    if (!more) Error("Invalid binary value");
-    if (Buffer[Pos] == '}') break;
-    if (!Is(Buffer[Pos], cHex) || !Is(Buffer[Pos + 1], cHex)) Error("Invalid binary value");
-    do {
-      value.Str += static_cast<char>(HexValue(Buffer[Pos]) << 4 | HexValue(Buffer[Pos + 1]));
-      Pos += 2;
-    } while (Is(Buffer[Pos], cHex) && Is(Buffer[Pos + 1], cHex));
-  }
-  ++Pos;
-  NextToken();
+  Lexer.NextToken();
 }
 
 } // namespace run

@@ -251,6 +251,16 @@ TEST(TextParser, ReadsBlockAfterBlockAndStopsAfterEach) {
   EXPECT_EQ(Parse("  \r\n").Error, "");
 }
 
+// The error is found only after the next token, which here lies beyond the window.
+TEST(TextParser, ReportsNullInAListWhereItStandsAcrossTheWindow) {
+  std::string text = "object T\n  A = (\n'";
+  text += std::string(4000 - text.size() - 7, 'x') + "'\nNull\n";
+  ASSERT_EQ(text.size(), 4000u);
+  const TParsed p = Parse(text + "'" + std::string(200, 'y') + "')\nend\n");
+  EXPECT_EQ(p.Error, "Invalid property value");
+  EXPECT_EQ(p.Pos, 4000 - 5);
+}
+
 TEST(TextParser, CountsPositionsFromTheStartOfTheStream) {
   TMemoryStream in("garbage\nobject A: T\n  B = ?\nend");
   in.SetPosition(8);

@@ -1,0 +1,296 @@
+#include "base/object_text_lexer.h"
+
+#include <array>
+#include <charconv>
+#include <cstring>
+
+#include "base/codepage.h"
+#include "base/format.h"
+#include "base/object_text_parser.h"
+#include "base/text.h"
+
+namespace run {
+
+namespace {
+
+enum : std::uint8_t { cIdentStart = 1, cIdent = 2, cDigit = 4, cHex = 8, cFloat = 16, cStringStop = 32 };
+
+constexpr auto CharClass = [] {
+  std::array<std::uint8_t, 256> t{};
+  for (int c = 'A'; c <= 'Z'; ++c) t[c] |= cIdentStart | cIdent;
+  for (int c = 'a'; c <= 'z'; ++c) t[c] |= cIdentStart | cIdent;
+  t['_'] |= cIdentStart | cIdent;
+  for (int c = '0'; c <= '9'; ++c) t[c] |= cIdent | cDigit | cHex | cFloat;
+  for (int c : {'A', 'B', 'C', 'D', 'E', 'F', 'a', 'b', 'c', 'd', 'e', 'f'}) t[c] |= cHex;
+  for (int c : {'.', 'e', 'E', '+', '-'}) t[c] |= cFloat;
+  for (int c : {'\'', '\r', '\n', '\0'}) t[c] |= cStringStop;
+  return t;
+}();
+
+bool Is(char c, std::uint8_t cls) { return (CharClass[static_cast<unsigned char>(c)] & cls) != 0; }
+
+int HexValue(char c) {
+  return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+
+// The value times 10000 of a decimal text as the float token has it, rounded half
+// away from zero; false when it does not fit 64 bits. Done on the digits, so that
+// every currency value written as text reads back exactly.
+bool ParseCurrency(std::string_view text, std::int64_t& result) {
+  std::size_t i = 0;
+  const bool negative = text[0] == '-';
+  if (negative) ++i;
+  std::string digits;  // significant digits
+  long exponent = 4;   // value * 10^4 = digits * 10^exponent
+  bool fraction = false;
+  for (; i < text.size() && (Is(text[i], cDigit) || text[i] == '.'); ++i) {
+    if (text[i] == '.') {
+      fraction = true;
+    } else {
+      if (!digits.empty() || text[i] != '0') digits += text[i];
+      if (fraction) --exponent;
+    }
+  }
+  if (i < text.size()) {  // e, an optional sign, digits
+    ++i;
+    const bool negExp = text[i] == '-';
+    if (text[i] == '+' || text[i] == '-') ++i;
+    long e = 0;
+    for (; i < text.size(); ++i) e = std::min(e * 10 + (text[i] - '0'), 1000000L);
+    exponent += negExp ? -e : e;
+  }
+  const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
+  const long whole = static_cast<long>(digits.size()) + exponent;  // digits before the point
+  std::uint64_t magnitude = 0;
+  for (long k = 0; k < whole; ++k) {
+    const int d = k < static_cast<long>(digits.size()) ? digits[k] - '0' : 0;
+    if (magnitude > (limit - d) / 10) return false;
+    magnitude = magnitude * 10 + d;
+  }
+  if (whole >= 0 && whole < static_cast<long>(digits.size()) && digits[whole] >= '5') {
+    if (magnitude == limit) return false;
+    ++magnitude;
+  }
+  result = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+  return true;
+}
+
+} // namespace
+
+TObjectTextLexer::TObjectTextLexer(TStream& input) : Input(input), BufferPos(input.Position()) {
+  Buffer[0] = 0;
+}
+
+void TObjectTextLexer::Error(const char* message) const { throw EParserError(message); }
+
+// Moves the unread lines to the front, reads up to a full buffer, and marks the last
+// complete line within the window. Called when every complete line has been read.
+bool TObjectTextLexer::Refill() {
+  const std::size_t rest = DataEnd - LineEnd;
+  std::memmove(Buffer, Buffer + LineEnd, rest);
+  BufferPos += static_cast<std::int64_t>(LineEnd);
+  Pos = TokenStart = 0;
+  DataEnd = rest;
+  const std::size_t capacity = Window + 1;
+  while (!InputDone && DataEnd < capacity) {
+    const std::int32_t n = Input.Read(Buffer + DataEnd, static_cast<std::int32_t>(capacity - DataEnd));
+    if (n <= 0) InputDone = true;
+    else DataEnd += static_cast<std::size_t>(n);
+  }
+  Buffer[DataEnd] = 0;
+  LineEnd = 0;
+  if (DataEnd == 0) return false;
+  const std::size_t lf = std::string_view(Buffer, std::min(DataEnd, Window)).rfind('\n');
+  if (lf != std::string_view::npos) LineEnd = lf + 1;
+  else if (InputDone && DataEnd <= Window) LineEnd = DataEnd;
+  else Error("Line too long");
+  return true;
+}
+
+bool TObjectTextLexer::SkipBlanks() {
+  for (;;) {
+    while (Pos < LineEnd && static_cast<unsigned char>(Buffer[Pos]) <= ' ') ++Pos;
+    if (Pos < LineEnd) return true;
+    if (!Refill()) return false;
+  }
+}
+
+void TObjectTextLexer::NextToken() {
+  if (!SkipBlanks()) {
+    TokenStart = Pos;
+    Current = TToken::End;
+    return;
+  }
+  TokenStart = Pos;
+  const char c = Buffer[Pos];
+  if (Is(c, cIdentStart)) {
+    while (Is(Buffer[++Pos], cIdent)) {}
+    Current = TToken::Identifier;
+  } else if (c == '\'' || c == '#') {
+    Current = TToken::String;
+  } else if (Is(c, cDigit) || (c == '-' && Is(Buffer[Pos + 1], cDigit))) {
+    while (Is(Buffer[++Pos], cDigit)) {}
+    Current = TToken::Integer;
+    for (; Is(Buffer[Pos], cFloat); ++Pos) Current = TToken::Float;
+    FloatType = 0;
+    switch (Buffer[Pos] | 0x20) {
+    case 'c': case 'd': case 's':
+      FloatType = static_cast<char>(Buffer[Pos++] | 0x20);
+      Current = TToken::Float;
+      break;
+    default: break;
+    }
+  } else if (c == '$' && Is(Buffer[Pos + 1], cHex)) {
+    while (Is(Buffer[++Pos], cHex)) {}
+    Current = TToken::HexInteger;
+  } else {
+    ++Pos;
+    Current = TToken::Symbol;
+  }
+}
+
+bool TObjectTextLexer::IsKeyword(std::string_view keyword) const {
+  return Current == TToken::Identifier && SameText(TokenText(), keyword);
+}
+
+void TObjectTextLexer::ExpectSymbol(char c) const {
+  if (!IsSymbol(c)) throw EParserError(Format("''%s'' expected", std::string(1, c)));
+}
+
+void TObjectTextLexer::ExpectKeyword(const char* keyword) const {
+  if (!IsKeyword(keyword)) throw EParserError(Format("%s expected", std::string(keyword)));
+}
+
+// Names are written as short strings in the binary form, so they hold 255 bytes.
+std::string_view TObjectTextLexer::Identifier() const {
+  if (Current != TToken::Identifier || Pos - TokenStart > 255) Error("Identifier expected");
+  return TokenText();
+}
+
+std::int64_t TObjectTextLexer::Integer() const {
+  if (Current == TToken::Integer) {
+    std::int64_t v = 0;
+    const auto [end, ec] = std::from_chars(Buffer + TokenStart, Buffer + Pos, v);
+    if (ec != std::errc() || end != Buffer + Pos) Error("Invalid property value");
+    return v;
+  }
+  if (Current != TToken::HexInteger) Error("Number expected");
+  if (Pos - TokenStart - 1 > 16) Error("Invalid property value");
+  std::uint64_t v = 0;
+  for (std::size_t i = TokenStart + 1; i < Pos; ++i) v = v << 4 | static_cast<unsigned>(HexValue(Buffer[i]));
+  return static_cast<std::int64_t>(v);
+}
+
+// Digits with . e E + -, and an optional type letter. Out of range is an error rather
+// than an infinity.
+void TObjectTextLexer::Float(TValueNode& value) const {
+  const char* begin = Buffer + TokenStart;
+  const char* end = Buffer + Pos - (FloatType != 0 ? 1 : 0);
+  double d = 0;
+  const auto [stop, ec] = std::from_chars(begin, end, d);
+  if (ec != std::errc() || stop != end) Error("Invalid property value");
+  switch (FloatType) {
+  case 's': {
+    float f = 0;
+    const auto [fstop, fec] = std::from_chars(begin, end, f);
+    if (fec != std::errc() || fstop != end) Error("Invalid property value");
+    value.Type = TValueType::vaSingle;
+    value.Float = f;
+    return;
+  }
+  case 'c':
+    if (!ParseCurrency({begin, end}, value.Int)) Error("Invalid property value");
+    value.Type = TValueType::vaCurrency;
+    return;
+  case 'd':
+    value.Type = TValueType::vaDate;
+    value.Float = d;
+    return;
+  default:
+    value.Type = TValueType::vaExtended;
+    value.Float = d;
+  }
+}
+
+// One #n of 256 or more makes the whole value wide: its quoted bytes are then taken
+// as code page 1250, its #n as UTF-16 code units.
+void TObjectTextLexer::ReadString(TValueNode& value, bool continued) {
+  if (!continued) {
+    Wide = false;
+    HighEscapes.clear();
+  }
+  const auto append = [&](const char* from, std::size_t count) {
+    if (!Wide) {
+      value.Str.append(from, count);
+      return;
+    }
+    for (std::size_t i = 0; i < count; ++i) value.WStr += AnsiCharToWide(static_cast<unsigned char>(from[i]));
+  };
+  for (;;) {
+    if (Buffer[Pos] == '\'') {
+      ++Pos;
+      for (;;) {
+        const std::size_t run = Pos;
+        while (!Is(Buffer[Pos], cStringStop)) ++Pos;
+        append(Buffer + run, Pos - run);
+        if (Buffer[Pos] == '\'') {
+          if (Buffer[++Pos] != '\'') break;
+          append("'", 1);
+          ++Pos;
+        } else if (Buffer[Pos] == 0 && Pos < LineEnd) {  // a 0 byte inside the quotes
+          append(Buffer + Pos++, 1);
+        } else {
+          Error("Invalid string constant");
+        }
+      }
+    } else if (Buffer[Pos] == '#') {
+      if (!Is(Buffer[++Pos], cDigit)) Error("Invalid string constant");
+      unsigned code = 0;
+      for (; Is(Buffer[Pos], cDigit); ++Pos) {
+        code = code * 10 + static_cast<unsigned>(Buffer[Pos] - '0');
+        if (code > 0xFFFF) Error("Invalid string constant");
+      }
+      if (code >= 256 && !Wide) {
+        Wide = true;
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < value.Str.size(); ++i) {
+          const auto byte = static_cast<unsigned char>(value.Str[i]);
+          const bool escaped = next < HighEscapes.size() && HighEscapes[next] == i;
+          next += escaped ? 1 : 0;
+          value.WStr += escaped ? char16_t{byte} : AnsiCharToWide(byte);
+        }
+        value.Str.clear();
+      }
+      if (Wide) {
+        value.WStr += static_cast<char16_t>(code);
+      } else {
+        if (code >= 128) HighEscapes.push_back(value.Str.size());
+        value.Str += static_cast<char>(code);
+      }
+    } else {
+      value.Type = Wide ? TValueType::vaWString : TValueType::vaString;
+      return;
+    }
+  }
+}
+
+// Pairs of hexadecimal digits, blanks between pairs, up to `}`; the bytes are
+// scanned directly rather than as tokens.
+void TObjectTextLexer::ReadBinary(TValueNode& value) {
+  value.Type = TValueType::vaBinary;
+  for (;;) {
+    const bool more = SkipBlanks();
+    TokenStart = Pos;
+    if (!more) Error("Invalid binary value");
+    if (Buffer[Pos] == '}') break;
+    if (!Is(Buffer[Pos], cHex) || !Is(Buffer[Pos + 1], cHex)) Error("Invalid binary value");
+    do {
+      value.Str += static_cast<char>(HexValue(Buffer[Pos]) << 4 | HexValue(Buffer[Pos + 1]));
+      Pos += 2;
+    } while (Is(Buffer[Pos], cHex) && Is(Buffer[Pos + 1], cHex));
+  }
+  ++Pos;
+  Current = TToken::Symbol;
+}
+
+} // namespace run

@@ -1,0 +1,71 @@
+// The tokens of object text. The input is read in blocks and scanned through a
+// window of 4096 bytes that holds complete lines only, so that no token is ever cut
+// by the end of the window; a line that does not fit is "Line too long".
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "base/object_value.h"
+#include "base/stream.h"
+
+namespace run {
+
+class TObjectTextLexer {
+public:
+  enum class TToken { End, Symbol, Identifier, String, Integer, HexInteger, Float };
+
+  explicit TObjectTextLexer(TStream& input);
+  TObjectTextLexer(const TObjectTextLexer&) = delete;
+  TObjectTextLexer& operator=(const TObjectTextLexer&) = delete;
+
+  // Moves to the next token. A string token is only recognised: ReadString decodes it.
+  void NextToken();
+  TToken Token() const { return Current; }
+  // Input positions of the current token's start and end.
+  std::int64_t TokenPos() const { return BufferPos + static_cast<std::int64_t>(TokenStart); }
+  std::int64_t TokenEndPos() const { return BufferPos + static_cast<std::int64_t>(Pos); }
+
+  bool IsSymbol(char c) const { return Current == TToken::Symbol && Buffer[TokenStart] == c; }
+  bool IsKeyword(std::string_view keyword) const;  // in any letter case
+  void ExpectSymbol(char c) const;
+  void ExpectKeyword(const char* keyword) const;
+  // An identifier of at most 255 bytes, the most a name holds in the binary form.
+  std::string_view Identifier() const;
+  std::int64_t Integer() const;
+  // The float token as vaExtended, vaSingle, vaCurrency or vaDate.
+  void Float(TValueNode& value) const;
+  // Decodes the string token into value, after what earlier parts (joined by `+`)
+  // left there when continued; the value becomes vaString or vaWString.
+  void ReadString(TValueNode& value, bool continued);
+  // After the `{` token: the bytes up to `}`; `}` is then the current token.
+  void ReadBinary(TValueNode& value);
+
+  [[noreturn]] void Error(const char* message) const;
+
+private:
+  static constexpr std::size_t Window = 4096;
+
+  bool Refill();
+  bool SkipBlanks();
+  std::string_view TokenText() const { return {Buffer + TokenStart, Pos - TokenStart}; }
+
+  TStream& Input;
+  bool InputDone = false;
+  std::int64_t BufferPos;   // input position of Buffer[0]
+  std::size_t Pos = 0;      // next byte to scan
+  std::size_t LineEnd = 0;  // end of the complete lines in the buffer
+  std::size_t DataEnd = 0;  // end of the bytes read; a 0 byte follows them
+  std::size_t TokenStart = 0;
+  TToken Current = TToken::End;
+  char FloatType = 0;       // of a float token: 'c', 'd', 's' or 0
+  char Buffer[Window + 2];  // one byte more to tell a too long line, and the 0
+
+  // Of the string being read: whether it is wide, and where #128..#255 went into it
+  // while it was narrow.
+  bool Wide = false;
+  std::vector<std::size_t> HighEscapes;
+};
+
+} // namespace run
