@@ -1,4 +1,4 @@
-// Reading about 10 MB of object text, against expat reading the same configuration
+// The object text reader alone on about 10 MB, against expat reading the same configuration
 // written as XML (one element per object and per property): the counter x_expat is
 // our time divided by expat's. The text writer and the binary reader are measured
 // on the same data for reference.
