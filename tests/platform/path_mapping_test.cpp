@@ -69,6 +69,18 @@ TEST_F(PathMapping, PosixAbsolutePathIsDriveZ) {
   EXPECT_EQ(FullPathName("C:\\x"), "C:\\x");
 }
 
+TEST_F(PathMapping, RelativePathsStartAtTheCurrentDirectory) {
+  WriteHost(DriveC("windows/Oru/x.txt"), "relative");
+  const std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(DriveC("windows"));
+  const std::string viaRelative = ReadAll("ORU\\X.TXT");
+  const std::string full = FullPathName("oru\\x.txt");
+  std::filesystem::current_path(saved);
+  EXPECT_EQ(viaRelative, "relative");
+  EXPECT_EQ(ReadAll(full), "relative");
+  EXPECT_EQ(full.substr(0, 3), "Z:\\");
+}
+
 TEST_F(PathMapping, AnsiNamesAreUtf8OnTheHost) {
   const std::string czech = "U\xE8" "ebnice";         // "Učebnice" in code page 1250
   const std::string upper = "U\xC8" "EBNICE";         // "UČEBNICE"
