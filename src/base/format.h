@@ -22,16 +22,17 @@ std::string FormatRewrite(const char* format);
 // A format without arguments: only "%%" is special.
 std::string FormatPlain(const char* format);
 
-template <class... Args> std::string Format(const char* format, const Args&... args);
-
 template <class... Args> std::string Format(const char* format, const Args&... args) {
-  const std::string spec = FormatRewrite(format);
-  if constexpr (sizeof...(Args) == 0) return FormatPlain(format);
-  const int size = std::snprintf(nullptr, 0, spec.c_str(), detail::FormatArg(args)...);
-  if (size <= 0) return {};
-  std::string result(static_cast<size_t>(size), '\0');
-  std::snprintf(result.data(), result.size() + 1, spec.c_str(), detail::FormatArg(args)...);
-  return result;
+  if constexpr (sizeof...(Args) == 0) {
+    return FormatPlain(format);
+  } else {
+    const std::string spec = FormatRewrite(format);
+    const int size = std::snprintf(nullptr, 0, spec.c_str(), detail::FormatArg(args)...);
+    if (size <= 0) return {};
+    std::string result(static_cast<size_t>(size), '\0');
+    std::snprintf(result.data(), result.size() + 1, spec.c_str(), detail::FormatArg(args)...);
+    return result;
+  }
 }
 
 } // namespace run
