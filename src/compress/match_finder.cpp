@@ -1,0 +1,47 @@
+#include "compress/match_finder.h"
+
+namespace run::implode {
+
+namespace {
+template <class T, std::size_t N> void Rebase(T (&positions)[N], std::uint32_t shift) {
+  for (T& p : positions) p = static_cast<T>(p > shift ? p - shift : 0);
+}
+} // namespace
+
+void TMatchFinder::Reset(std::uint32_t dictSize) {
+  Dict = dictSize;
+  EndPos = Origin;
+  RunStart = Origin;
+  DataStart = Origin;
+  NextRun = 0;
+  std::memset(PairHead, 0, sizeof PairHead);
+  std::memset(Head3, 0, sizeof Head3);
+  std::memset(Head4, 0, sizeof Head4);
+  std::memset(Chain3, 0, sizeof Chain3);
+  std::memset(Chain4, 0, sizeof Chain4);
+  std::memset(RunHead, 0, sizeof RunHead);
+  std::memset(Runs, 0, sizeof Runs);
+  Data[Origin - 1] = 0;
+}
+
+std::uint32_t TMatchFinder::Slide(std::uint32_t pos) {
+  // A multiple of ChainSize keeps every chain link in its slot.
+  const std::uint32_t shift = (pos - Origin) / ChainSize * ChainSize;
+  if (shift == 0) return 0;
+  std::memmove(Data, Data + shift, EndPos + Slack - shift);
+  EndPos -= shift;
+  RunStart = RunStart > shift ? RunStart - shift : 0;
+  DataStart = DataStart > shift ? DataStart - shift : 0;
+  Rebase(PairHead, shift);
+  Rebase(Head3, shift);
+  Rebase(Head4, shift);
+  Rebase(Chain3, shift);
+  Rebase(Chain4, shift);
+  for (TRun& r : Runs) {
+    r.Start = static_cast<std::uint16_t>(r.Start > shift ? r.Start - shift : 0);
+    r.End = static_cast<std::uint16_t>(r.End > shift ? r.End - shift : 0);
+  }
+  return shift;
+}
+
+} // namespace run::implode
