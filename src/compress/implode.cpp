@@ -91,7 +91,8 @@ private:
         }
       }
       Repetition(match);
-      for (std::uint32_t end = pos + match.Length; ++pos < end;) Finder.Insert(pos);
+      Finder.InsertRange(pos + 1, pos + match.Length);
+      pos += match.Length;
     }
   }
 

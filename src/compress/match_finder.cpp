@@ -11,17 +11,17 @@ template <class T, std::size_t N> void Rebase(T (&positions)[N], std::uint32_t s
 void TMatchFinder::Reset(std::uint32_t dictSize) {
   Dict = dictSize;
   EndPos = Origin;
-  RunStart = Origin;
   DataStart = Origin;
-  NextRun = 0;
+  NextSlot = 0;
   std::memset(PairHead, 0, sizeof PairHead);
   std::memset(Head3, 0, sizeof Head3);
   std::memset(Head4, 0, sizeof Head4);
   std::memset(Chain3, 0, sizeof Chain3);
   std::memset(Chain4, 0, sizeof Chain4);
   std::memset(RunHead, 0, sizeof RunHead);
+  std::memset(FollowHead, 0, sizeof FollowHead);
   std::memset(Runs, 0, sizeof Runs);
-  Data[Origin - 1] = 0;
+  std::memset(Data, 0, Origin); // no run reaches back before the input
 }
 
 std::uint32_t TMatchFinder::Slide(std::uint32_t pos) {
@@ -30,7 +30,6 @@ std::uint32_t TMatchFinder::Slide(std::uint32_t pos) {
   if (shift == 0) return 0;
   std::memmove(Data, Data + shift, EndPos + Slack - shift);
   EndPos -= shift;
-  RunStart = RunStart > shift ? RunStart - shift : 0;
   DataStart = DataStart > shift ? DataStart - shift : 0;
   Rebase(PairHead, shift);
   Rebase(Head3, shift);

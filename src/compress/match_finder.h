@@ -56,23 +56,18 @@ public:
 
   // Every position must be inserted in order, each before any search at a later one.
   void Insert(std::uint32_t pos) {
+    if (EndPos - pos >= 4) return InsertWhole(pos);
+    TrackRuns(pos);
     const unsigned char* s = At(pos);
-    if (s[0] != s[-1]) {
-      if (pos - RunStart >= MinRun) AddRun(s[-1], RunStart, pos);
-      RunStart = pos;
+    if (EndPos - pos >= 2) PairHead[Load16(s)] = static_cast<std::uint16_t>(pos);
+    if (EndPos - pos >= 3) AddToChain(Head3, Chain3, Hash3(Load32(s)), pos);
+  }
+  void InsertRange(std::uint32_t from, std::uint32_t to) {
+    if (to + 3 > EndPos) {
+      for (; from < to; ++from) Insert(from);
+      return;
     }
-    const std::uint32_t avail = EndPos - pos;
-    if (avail < 2) return;
-    PairHead[s[0] | s[1] << 8] = static_cast<std::uint16_t>(pos);
-    if (avail < 3) return;
-    const std::uint32_t word = Load32(s);
-    const std::uint32_t h3 = Hash3(word);
-    Chain3[pos % ChainSize] = Head3[h3];
-    Head3[h3] = static_cast<std::uint16_t>(pos);
-    if (avail < 4 || word == s[0] * 0x01010101u) return; // run interiors are found through the run list
-    const std::uint32_t h4 = Hash4(word);
-    Chain4[pos % ChainSize] = Head4[h4];
-    Head4[h4] = static_cast<std::uint16_t>(pos);
+    for (; from < to; ++from) InsertWhole(from);
   }
 
   // The longest match at pos, at most cap bytes long (cap <= End() - pos), nearest
@@ -91,24 +86,62 @@ public:
       for (std::uint32_t q = Head3[Hash3(word)]; pos - q <= Dict; q = Chain3[q % ChainSize])
         if ((Load32(At(q)) & 0xFFFFFF) == word) return {3, pos - q};
     }
-    const std::uint32_t q = PairHead[s[0] | s[1] << 8];
-    if (pos - q <= Dict) return {2, pos - q};
-    return {};
+    return FindPair(pos);
   }
 
 private:
   static constexpr std::uint32_t MinRun = 4;
-  static constexpr std::uint32_t Hash3Bits = 14;
-  static constexpr std::uint32_t Hash4Bits = 15;
+  static constexpr std::uint32_t ShortReach = 256; // farthest distance of a 2-byte repetition
+  static constexpr std::uint32_t Hash3Bits = 12;
+  static constexpr std::uint32_t Hash4Bits = 13;
   static constexpr std::uint32_t RunSlots = 4096; // more than the runs of 4 bytes that fit a window
+  static constexpr std::uint32_t FollowHashBits = 12;
 
   struct TRun {
     std::uint16_t Start;
-    std::uint16_t End;   // first position after the run
-    std::uint16_t Prev;  // slot + 1 of the previous run of the same byte, 0 for none
+    std::uint16_t End;        // first position after the run
+    std::uint16_t PrevByte;   // slot + 1 of the previous run of the same byte, 0 for none
+    std::uint16_t PrevFollow; // the same for the same byte and following byte (or a hash collision)
     unsigned char Byte;
+    unsigned char Follow;     // the byte at End
   };
 
+  // Insert for a position with 4 bytes of input.
+  void InsertWhole(std::uint32_t pos) {
+    TrackRuns(pos);
+    const unsigned char* s = At(pos);
+    const std::uint32_t word = Load32(s);
+    PairHead[word & 0xFFFF] = static_cast<std::uint16_t>(pos);
+    AddToChain(Head3, Chain3, Hash3(word), pos);
+    // Run interiors are found through the run lists.
+    if (word != s[0] * 0x01010101u) AddToChain(Head4, Chain4, Hash4(word), pos);
+  }
+
+  static void AddToChain(std::uint16_t* head, std::uint16_t* chain, std::uint32_t hash, std::uint32_t pos) {
+    chain[pos % ChainSize] = head[hash];
+    head[hash] = static_cast<std::uint16_t>(pos);
+  }
+
+  // Records a run of 4 or more equal bytes when the byte at pos ends it. Only the
+  // rare end of such a run takes the branch; its start is looked for then.
+  void TrackRuns(std::uint32_t pos) {
+    const unsigned char* s = At(pos);
+    if (Load32(s - MinRun) != s[-1] * 0x01010101u || s[0] == s[-1]) return;
+    // Starts further back than the window reaches are all the same to the search.
+    const std::uint32_t limit = std::max(DataStart, pos > MaxDict + MinRun ? pos - MaxDict - MinRun : 0);
+    std::uint32_t start = std::max(pos - MinRun, DataStart);
+    while (start > limit && *At(start - 1) == s[-1]) --start;
+    if (pos - start >= MinRun) AddRun(s[-1], s[0], start, pos);
+  }
+
+  // The nearest 2-byte match, if it is near enough to be used (a farther one would
+  // be sent as a literal all the same).
+  TMatch FindPair(std::uint32_t pos) const {
+    const std::uint32_t q = PairHead[Load16(At(pos))];
+    return pos - q <= ShortReach ? TMatch{2, pos - q} : TMatch{};
+  }
+
+  static std::uint32_t Load16(const unsigned char* p) { return p[0] | p[1] << 8; }
   static std::uint32_t Load32(const unsigned char* p) {
     std::uint32_t v;
     std::memcpy(&v, p, sizeof v);
@@ -151,56 +184,80 @@ private:
   }
 
   // The string at pos begins with run bytes equal to s[0] (the run is cut at cap).
+  // Inside a run of the same byte, only the position with exactly run bytes left
+  // can match past the run, and only if the run is followed by the same byte.
   TMatch FindAfterRuns(std::uint32_t pos, std::uint32_t run, std::uint32_t cap) const {
     const unsigned char* s = At(pos);
+    const unsigned char byte = s[0];
+    const std::uint32_t windowStart = pos - Dict;
     TMatch best;
-    if (pos > DataStart && s[-1] == s[0]) {
-      // Inside the run: the previous position matches the run and no further.
+    const bool inRun = pos > DataStart && s[-1] == byte;
+    if (inRun) {
+      // The previous position matches the run and no further.
       if (run == cap) return {cap, 1};
       best = {run, 1};
     }
-    const std::uint32_t windowStart = pos - Dict;
-    std::uint32_t previousEnd = pos;
-    for (std::uint32_t slot = RunHead[s[0]]; slot != 0; slot = Runs[slot - 1].Prev) {
-      const TRun& r = Runs[slot - 1];
-      // Slots are reused; a run that is not older than the one before it is gone.
-      if (r.Byte != s[0] || r.End >= previousEnd || r.End <= windowStart) break;
-      previousEnd = r.End;
-      const std::uint32_t first = std::max<std::uint32_t>(r.Start, windowStart);
-      TMatch m;
-      if (r.End - first >= run) {
-        // Only the position with exactly run bytes left can continue past the run.
-        const std::uint32_t rest = run < cap ? CommonLength(At(r.End), s + run, 0, cap - run) : 0;
-        m = {run + rest, pos - (r.End - run)};
-      } else {
-        m = {r.End - first, pos - first};
+    if (run < cap) {
+      const unsigned char follow = s[run];
+      for (const TRun* r = RunAt(FollowHead[FollowHash(byte, follow)], windowStart, pos); r;
+           r = RunAt(r->PrevFollow, windowStart, r->End)) {
+        if (r->Byte != byte || r->Follow != follow || r->End - std::max<std::uint32_t>(r->Start, windowStart) < run)
+          continue;
+        const unsigned char* after = At(r->End);
+        if (best.Length > run && after[best.Length - run] != s[best.Length]) continue;
+        const std::uint32_t length = run + CommonLength(after, s + run, 1, cap - run);
+        if (length > best.Length) {
+          best = {length, pos - (r->End - run)};
+          if (length == cap) break;
+        }
       }
-      if (m.Length > best.Length) {
-        best = m;
-        if (best.Length == cap) break;
-      }
+      if (best.Length > run || inRun) return best;
+    }
+    // Nothing continues past the run: the nearest run at least as long wins, else
+    // the longest part of a run inside the window.
+    for (const TRun* r = RunAt(RunHead[byte], windowStart, pos); r; r = RunAt(r->PrevByte, windowStart, r->End)) {
+      if (r->Byte != byte) break; // the newest run of this byte is long gone, its slot reused
+      const std::uint32_t first = std::max<std::uint32_t>(r->Start, windowStart);
+      if (r->End - first >= run) return {run, pos - (r->End - run)};
+      if (r->End - first > best.Length) best = {r->End - first, pos - first};
     }
     return best;
   }
 
-  void AddRun(unsigned char byte, std::uint32_t start, std::uint32_t end) {
-    TRun& r = Runs[NextRun];
-    r = {static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(end), RunHead[byte], byte};
-    RunHead[byte] = static_cast<std::uint16_t>(NextRun + 1);
-    NextRun = (NextRun + 1) % RunSlots;
+  // The run in slot, unless it ended before the window, or its slot was reused for
+  // a run that is not older than the one linking to it (which ended at newerEnd).
+  // Slots are reused only after more runs than a window holds, so a list is cut
+  // only where nothing of it is left in the window.
+  const TRun* RunAt(std::uint16_t slot, std::uint32_t windowStart, std::uint32_t newerEnd) const {
+    if (slot == 0) return nullptr;
+    const TRun* r = &Runs[slot - 1];
+    return r->End < newerEnd && r->End > windowStart ? r : nullptr;
+  }
+
+  static std::uint32_t FollowHash(unsigned char byte, unsigned char follow) {
+    return ((byte << 8 | follow) * 2654435761u) >> (32 - FollowHashBits);
+  }
+
+  void AddRun(unsigned char byte, unsigned char follow, std::uint32_t start, std::uint32_t end) {
+    TRun& r = Runs[NextSlot];
+    const std::uint32_t hash = FollowHash(byte, follow);
+    r = {static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(end), RunHead[byte], FollowHead[hash], byte,
+         follow};
+    RunHead[byte] = FollowHead[hash] = static_cast<std::uint16_t>(NextSlot + 1);
+    NextSlot = (NextSlot + 1) % RunSlots;
   }
 
   std::uint32_t Dict = MaxDict;
   std::uint32_t EndPos = Origin;
-  std::uint32_t RunStart = Origin;
   std::uint32_t DataStart = Origin; // first position holding input
-  std::uint32_t NextRun = 0;
-  std::uint16_t PairHead[65536];
+  std::uint32_t NextSlot = 0;
+  std::uint16_t PairHead[1u << 16];
   std::uint16_t Head3[1u << Hash3Bits];
   std::uint16_t Head4[1u << Hash4Bits];
   std::uint16_t Chain3[ChainSize];
   std::uint16_t Chain4[ChainSize];
   std::uint16_t RunHead[256];
+  std::uint16_t FollowHead[1u << FollowHashBits];
   TRun Runs[RunSlots];
   unsigned char Data[WindowSize];
 };
