@@ -63,13 +63,10 @@ private:
 
   void Parse() {
     std::uint32_t pos = implode::Origin;
-    TMatch pending;
-    bool havePending = false;
     for (;;) {
       pos = FillLookahead(pos);
       if (pos >= Finder.End()) return;
-      const TMatch match = havePending ? pending : Finder.Find(pos, Cap(pos));
-      havePending = false;
+      const TMatch match = Finder.Find(pos, Cap(pos));
       if (!Usable(match)) {
         Literal(pos);
         Finder.Insert(pos++);
@@ -77,16 +74,11 @@ private:
       }
       Finder.Insert(pos);
       if (match.Length <= LazyMaxLength) {
-        // Whether the next position has a longer match is all that counts here, so
-        // that search may stop two bytes past this match.
-        const std::uint32_t fullCap = Cap(pos + 1);
-        const std::uint32_t cap = std::min(fullCap, match.Length + 2);
-        const TMatch next = Finder.Find(pos + 1, cap);
-        if (next.Length > match.Length && !(next.Length == match.Length + 1 && match.Distance <= LazyKeepDistance)) {
+        // The next position wins with a longer match, unless it is just one byte
+        // longer and this one is near.
+        const std::uint32_t wins = match.Length + (match.Distance <= LazyKeepDistance ? 2 : 1);
+        if (wins <= Cap(pos + 1) && Finder.HasMatch(pos + 1, wins)) {
           Literal(pos++);
-          // Below its cap the search was complete and is the next decision's match.
-          havePending = next.Length < cap || cap == fullCap;
-          pending = next;
           continue;
         }
       }

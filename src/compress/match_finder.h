@@ -56,14 +56,19 @@ public:
 
   // Every position must be inserted in order, each before any search at a later one.
   void Insert(std::uint32_t pos) {
-    if (EndPos - pos >= 4) return InsertWhole(pos);
+    if (EndPos - pos >= 8) return InsertWhole(pos);
     TrackRuns(pos);
     const unsigned char* s = At(pos);
-    if (EndPos - pos >= 2) PairHead[Load16(s)] = static_cast<std::uint16_t>(pos);
-    if (EndPos - pos >= 3) AddToChain(Head3, Chain3, Hash3(Load32(s)), pos);
+    const std::uint32_t avail = EndPos - pos;
+    const std::uint64_t bytes = Load64(s);
+    if (avail >= 2) PairHead[Load16(s)] = static_cast<std::uint16_t>(pos);
+    if (avail >= 3) AddToChain(Head3, Chain3, Hash3(Load32(s)), pos);
+    if (avail < 4 || IsRun4(bytes)) return;
+    AddToChain(Head4, Chain4, Hash<4>(bytes & 0xFFFFFFFF), pos);
+    if (avail >= 6) AddToChain(Head6, Chain6, Hash<6>(bytes & 0xFFFFFFFFFFFF), pos);
   }
   void InsertRange(std::uint32_t from, std::uint32_t to) {
-    if (to + 3 > EndPos) {
+    if (to + 7 > EndPos) {
       for (; from < to; ++from) Insert(from);
       return;
     }
@@ -74,26 +79,43 @@ public:
   // among equals. Length 0 when there is none of 2 bytes.
   TMatch Find(std::uint32_t pos, std::uint32_t cap) const {
     if (cap < 2) return {};
-    const unsigned char* s = At(pos);
     if (cap >= MinRun) {
-      std::uint32_t run = 1;
-      while (run < cap && s[run] == s[0]) ++run;
-      const TMatch m = run >= MinRun ? FindAfterRuns(pos, run, cap) : FindInChain(pos, cap);
-      if (m.Length >= MinRun) return m;
+      const std::uint32_t run = RunLength(pos, cap);
+      if (run >= MinRun) {
+        const TMatch m = FindAfterRuns(pos, run, cap);
+        if (m.Length >= MinRun) return m;
+      } else {
+        // Every match of 6 or more is on the 6-byte chain; without one, 5 is the most
+        // the 4-byte chain can give.
+        if (cap >= 6) {
+          const TMatch m = Longest<6>(Head6, Chain6, pos, cap);
+          if (m.Length >= 6) return m;
+        }
+        const TMatch m = Longest<4>(Head4, Chain4, pos, std::min(cap, 5u));
+        if (m.Length >= MinRun) return m;
+      }
     }
     if (cap >= 3) {
-      const std::uint32_t word = Load32(s) & 0xFFFFFF;
-      for (std::uint32_t q = Head3[Hash3(word)]; pos - q <= Dict; q = Chain3[q % ChainSize])
-        if ((Load32(At(q)) & 0xFFFFFF) == word) return {3, pos - q};
+      const std::uint32_t q = Nearest3(pos);
+      if (q != 0) return {3, pos - q};
     }
     return FindPair(pos);
+  }
+
+  // Whether some match at pos is at least length (3 or more, within the cap) long.
+  bool HasMatch(std::uint32_t pos, std::uint32_t length) const {
+    if (length <= 3) return Nearest3(pos) != 0;
+    const std::uint32_t run = RunLength(pos, length);
+    if (run >= MinRun) return FindAfterRuns(pos, run, length).Length >= length;
+    if (length >= 6) return Longest<6>(Head6, Chain6, pos, length).Length >= length;
+    return Longest<4>(Head4, Chain4, pos, length).Length >= length;
   }
 
 private:
   static constexpr std::uint32_t MinRun = 4;
   static constexpr std::uint32_t ShortReach = 256; // farthest distance of a 2-byte repetition
   static constexpr std::uint32_t Hash3Bits = 12;
-  static constexpr std::uint32_t Hash4Bits = 13;
+  static constexpr std::uint32_t ChainHashBits = 13;
   static constexpr std::uint32_t RunSlots = 4096; // more than the runs of 4 bytes that fit a window
   static constexpr std::uint32_t FollowHashBits = 12;
 
@@ -106,16 +128,18 @@ private:
     unsigned char Follow;     // the byte at End
   };
 
-  // Insert for a position with 4 bytes of input.
+  // Insert for a position with 8 bytes of input.
   void InsertWhole(std::uint32_t pos) {
     TrackRuns(pos);
-    const unsigned char* s = At(pos);
-    const std::uint32_t word = Load32(s);
-    PairHead[word & 0xFFFF] = static_cast<std::uint16_t>(pos);
-    AddToChain(Head3, Chain3, Hash3(word), pos);
-    // Run interiors are found through the run lists.
-    if (word != s[0] * 0x01010101u) AddToChain(Head4, Chain4, Hash4(word), pos);
+    const std::uint64_t bytes = Load64(At(pos));
+    PairHead[bytes & 0xFFFF] = static_cast<std::uint16_t>(pos);
+    AddToChain(Head3, Chain3, Hash3(static_cast<std::uint32_t>(bytes)), pos);
+    if (IsRun4(bytes)) return; // run interiors are found through the run lists
+    AddToChain(Head4, Chain4, Hash<4>(bytes & 0xFFFFFFFF), pos);
+    AddToChain(Head6, Chain6, Hash<6>(bytes & 0xFFFFFFFFFFFF), pos);
   }
+
+  static bool IsRun4(std::uint64_t bytes) { return static_cast<std::uint32_t>(bytes) == (bytes & 0xFF) * 0x01010101u; }
 
   static void AddToChain(std::uint16_t* head, std::uint16_t* chain, std::uint32_t hash, std::uint32_t pos) {
     chain[pos % ChainSize] = head[hash];
@@ -153,7 +177,9 @@ private:
     return v;
   }
   static std::uint32_t Hash3(std::uint32_t word) { return ((word & 0xFFFFFF) * 2654435761u) >> (32 - Hash3Bits); }
-  static std::uint32_t Hash4(std::uint32_t word) { return (word * 2654435761u) >> (32 - Hash4Bits); }
+  template <std::uint32_t Prefix> static std::uint32_t Hash(std::uint64_t prefix) {
+    return static_cast<std::uint32_t>((prefix * 0x9E3779B97F4A7C15ull) >> (64 - ChainHashBits));
+  }
 
   // Common prefix length of a and b, at most cap, starting the comparison at from.
   static std::uint32_t CommonLength(const unsigned char* a, const unsigned char* b, std::uint32_t from,
@@ -165,16 +191,34 @@ private:
     return cap;
   }
 
-  TMatch FindInChain(std::uint32_t pos, std::uint32_t cap) const {
+  std::uint32_t RunLength(std::uint32_t pos, std::uint32_t cap) const {
     const unsigned char* s = At(pos);
-    const std::uint32_t word = Load32(s);
-    TMatch best{MinRun - 1, 0};
-    for (std::uint32_t q = Head4[Hash4(word)]; pos - q <= Dict; q = Chain4[q % ChainSize]) {
+    std::uint32_t run = 1;
+    while (run < cap && s[run] == s[0]) ++run;
+    return run;
+  }
+
+  // The nearest position with the same first 3 bytes, 0 for none.
+  std::uint32_t Nearest3(std::uint32_t pos) const {
+    const std::uint32_t word = Load32(At(pos)) & 0xFFFFFF;
+    for (std::uint32_t q = Head3[Hash3(word)]; pos - q <= Dict; q = Chain3[q % ChainSize])
+      if ((Load32(At(q)) & 0xFFFFFF) == word) return q;
+    return 0;
+  }
+
+  // The longest match on a chain of Prefix-byte prefixes (at least Prefix long).
+  template <std::uint32_t Prefix>
+  TMatch Longest(const std::uint16_t* head, const std::uint16_t* chain, std::uint32_t pos, std::uint32_t cap) const {
+    constexpr std::uint64_t PrefixMask = ~std::uint64_t{0} >> (64 - 8 * Prefix);
+    const unsigned char* s = At(pos);
+    const std::uint64_t prefix = Load64(s) & PrefixMask;
+    TMatch best{Prefix - 1, 0};
+    for (std::uint32_t q = head[Hash<Prefix>(prefix)]; pos - q <= Dict; q = chain[q % ChainSize]) {
       const unsigned char* t = At(q);
       // A longer match must agree at the best length, and every candidate on the
-      // first four bytes (hash chains mix prefixes).
-      if (Load32(t + best.Length - 3) != Load32(s + best.Length - 3) || Load32(t) != word) continue;
-      const std::uint32_t length = CommonLength(t, s, MinRun, cap);
+      // prefix (hash chains mix prefixes).
+      if (Load32(t + best.Length - 3) != Load32(s + best.Length - 3) || (Load64(t) & PrefixMask) != prefix) continue;
+      const std::uint32_t length = CommonLength(t, s, Prefix, cap);
       if (length > best.Length) {
         best = {length, pos - q};
         if (length == cap) break;
@@ -253,9 +297,11 @@ private:
   std::uint32_t NextSlot = 0;
   std::uint16_t PairHead[1u << 16];
   std::uint16_t Head3[1u << Hash3Bits];
-  std::uint16_t Head4[1u << Hash4Bits];
+  std::uint16_t Head4[1u << ChainHashBits];
+  std::uint16_t Head6[1u << ChainHashBits];
   std::uint16_t Chain3[ChainSize];
   std::uint16_t Chain4[ChainSize];
+  std::uint16_t Chain6[ChainSize];
   std::uint16_t RunHead[256];
   std::uint16_t FollowHead[1u << FollowHashBits];
   TRun Runs[RunSlots];
