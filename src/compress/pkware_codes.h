@@ -65,6 +65,25 @@ constexpr bool DecodesToItself(const std::array<std::uint8_t, Symbols>& bits,
 static_assert(DecodesToItself(LengthBits, LengthCode, LengthDecode));
 static_assert(DecodesToItself(DistBits, DistCode, DistDecode));
 
+// What the decoder needs after the repetition flag: the length code's size, its
+// extra bits and base, indexed by the next 7 bits.
+struct TLengthEntry {
+  std::uint8_t CodeBits;
+  std::uint8_t ExtraBits;
+  std::uint16_t Base;
+};
+
+constexpr std::array<TLengthEntry, 128> MakeLengthTable() {
+  std::array<TLengthEntry, 128> table{};
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const TDecodeEntry e = LengthDecode[i];
+    table[i] = {e.Bits, LengthExtra[e.Symbol], LengthBase[e.Symbol]};
+  }
+  return table;
+}
+
+inline constexpr auto LengthTable = MakeLengthTable();
+
 // The repetition flag, length code and extra bits of every length value, as one field.
 struct TEncodeEntry {
   std::uint32_t Code;

@@ -214,7 +214,7 @@ TEST(Explode, TruncatedStreamGivesAbortAfterAPrefix) {
   for (std::size_t cut = 5; cut < packed.size(); cut += cut < 100 ? 1 : 97) {
     const TCodecRun run = ExplodeString(packed.substr(0, cut));
     EXPECT_EQ(run.Result, pk_Abort) << cut;
-    EXPECT_LT(run.Output.size(), data.size());
+    ASSERT_LE(run.Output.size(), data.size());
     EXPECT_TRUE(data.compare(0, run.Output.size(), run.Output) == 0) << cut;
   }
   // Without the last byte the end token is incomplete.
