@@ -10,3 +10,6 @@ target_link_libraries(runcore PUBLIC ${CMAKE_DL_LIBS})
 # The POSIX platform backend fetches web locations with libcurl.
 find_package(CURL REQUIRED)
 target_link_libraries(runcore PUBLIC CURL::libcurl)
+# zlib: the peer of the compression benchmark.
+find_package(ZLIB REQUIRED)
+list(APPEND RUN_BENCH_LIBS ZLIB::ZLIB)

@@ -1,0 +1,199 @@
+// Throughput of implode/explode against zlib (raw deflate, levels 1 and 6, and
+// inflate) on text and on executables found on this machine, in one run:
+//   build/release/bench_compress [megabytes per corpus, default 16]
+// Prints MB/s of uncompressed data, compressed size in percent, and the ratios of
+// this codec's speed to zlib's.
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compress/pkware.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using TBytes = std::vector<unsigned char>;
+
+void AppendFile(const fs::path& path, std::size_t limit, TBytes& out) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> buffer(std::min<std::size_t>(limit, 1 << 20));
+  while (limit > 0) {
+    in.read(buffer.data(), static_cast<std::streamsize>(std::min(limit, buffer.size())));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (got == 0) break;
+    out.insert(out.end(), buffer.data(), buffer.data() + got);
+    limit -= got;
+  }
+}
+
+std::vector<fs::path> FilesUnder(const fs::path& root, const std::function<bool(const fs::path&)>& take) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end; it != end;
+       it.increment(ec)) {
+    if (ec) break;
+    if (it->is_regular_file(ec) && !it->is_symlink(ec) && take(it->path())) files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Licence texts, copyright files and C headers.
+TBytes TextCorpus(std::size_t size) {
+  TBytes text;
+  auto all = [](const fs::path&) { return true; };
+  std::vector<fs::path> files = FilesUnder("/usr/share/common-licenses", all);
+  for (const fs::path& p : FilesUnder("/usr/share/doc", [](const fs::path& p) { return p.filename() == "copyright"; }))
+    files.push_back(p);
+  for (const fs::path& p : FilesUnder("/usr/include", all)) files.push_back(p);
+  for (const fs::path& p : files) {
+    if (text.size() >= size) break;
+    AppendFile(p, size - text.size(), text);
+  }
+  return text;
+}
+
+// The start (up to 4 MB) of each of the largest executables in /usr/bin.
+TBytes BinaryCorpus(std::size_t size) {
+  std::vector<fs::path> files = FilesUnder("/usr/bin", [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    char magic[4] = {};
+    in.read(magic, 4);
+    return std::memcmp(magic, "\x7F" "ELF", 4) == 0;
+  });
+  std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+    return fs::file_size(a) > fs::file_size(b);
+  });
+  TBytes binary;
+  for (const fs::path& p : files) {
+    if (binary.size() >= size) break;
+    AppendFile(p, std::min<std::size_t>(4 << 20, size - binary.size()), binary);
+  }
+  return binary;
+}
+
+struct TMemoryIo {
+  const TBytes* In;
+  std::size_t Pos;
+  TBytes* Out;
+  std::size_t Used;
+};
+
+std::uint32_t ReadMemory(char* buffer, std::uint32_t size, void* self) {
+  auto& io = *static_cast<TMemoryIo*>(self);
+  const std::size_t n = std::min<std::size_t>(size, io.In->size() - io.Pos);
+  std::memcpy(buffer, io.In->data() + io.Pos, n);
+  io.Pos += n;
+  return static_cast<std::uint32_t>(n);
+}
+
+void WriteMemory(const char* buffer, std::uint32_t size, void* self) {
+  auto& io = *static_cast<TMemoryIo*>(self);
+  if (io.Used + size > io.Out->size()) io.Out->resize(std::max(io.Out->size() * 2, io.Used + size));
+  std::memcpy(io.Out->data() + io.Used, buffer, size);
+  io.Used += size;
+}
+
+std::size_t Implode(const TBytes& in, TBytes& out) {
+  static auto work = std::make_unique<unsigned char[]>(run::ImplodeWorkSize);
+  TMemoryIo io{&in, 0, &out, 0};
+  if (run::Implode(ReadMemory, WriteMemory, work.get(), &io, run::pk_Binary, 4096) != run::pk_NoError) std::abort();
+  return io.Used;
+}
+
+std::size_t Explode(const TBytes& in, TBytes& out) {
+  static auto work = std::make_unique<unsigned char[]>(run::ExplodeWorkSize);
+  TMemoryIo io{&in, 0, &out, 0};
+  if (run::Explode(ReadMemory, WriteMemory, work.get(), &io) != run::pk_NoError) std::abort();
+  return io.Used;
+}
+
+// Raw deflate: no header and no checksum, like the implode format.
+std::size_t Deflate(const TBytes& in, TBytes& out, int level) {
+  z_stream z{};
+  if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) std::abort();
+  out.resize(deflateBound(&z, in.size()));
+  z.next_in = const_cast<unsigned char*>(in.data());
+  z.avail_in = static_cast<uInt>(in.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  if (deflate(&z, Z_FINISH) != Z_STREAM_END) std::abort();
+  const std::size_t size = z.total_out;
+  deflateEnd(&z);
+  return size;
+}
+
+std::size_t Inflate(const TBytes& in, TBytes& out) {
+  z_stream z{};
+  if (inflateInit2(&z, -15) != Z_OK) std::abort();
+  z.next_in = const_cast<unsigned char*>(in.data());
+  z.avail_in = static_cast<uInt>(in.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  if (inflate(&z, Z_FINISH) != Z_STREAM_END) std::abort();
+  const std::size_t size = z.total_out;
+  inflateEnd(&z);
+  return size;
+}
+
+// Best of a few runs, in MB/s of the uncompressed size.
+double Speed(std::size_t bytes, const std::function<void()>& step) {
+  double best = 1e30;
+  for (int i = 0; i < 5; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return static_cast<double>(bytes) / 1e6 / best;
+}
+
+struct TResult {
+  double Packed;  // percent of the original
+  double Pack, Unpack;
+};
+
+TResult Measure(const TBytes& data, const std::function<std::size_t(const TBytes&, TBytes&)>& pack,
+                const std::function<std::size_t(const TBytes&, TBytes&)>& unpack) {
+  TBytes packed(data.size() + data.size() / 4 + 64), unpacked(data.size());
+  std::size_t packedSize = 0;
+  const double packSpeed = Speed(data.size(), [&] { packedSize = pack(data, packed); });
+  packed.resize(packedSize);
+  const double unpackSpeed = Speed(data.size(), [&] { unpacked.resize(unpack(packed, unpacked)); });
+  if (unpacked != data) {
+    std::fprintf(stderr, "round trip failed\n");
+    std::exit(1);
+  }
+  return {100.0 * static_cast<double>(packedSize) / static_cast<double>(data.size()), packSpeed, unpackSpeed};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  const std::size_t size = (argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 16) << 20;
+  const std::pair<const char*, TBytes> corpora[] = {{"text", TextCorpus(size)}, {"binary", BinaryCorpus(size)}};
+  std::printf("%-8s %-16s %8s %14s %16s\n", "corpus", "codec", "size %", "compress MB/s", "decompress MB/s");
+  for (const auto& [name, data] : corpora) {
+    const TResult implode = Measure(data, Implode, Explode);
+    const TResult zlib1 = Measure(data, [](const TBytes& in, TBytes& out) { return Deflate(in, out, 1); }, Inflate);
+    const TResult zlib6 = Measure(data, [](const TBytes& in, TBytes& out) { return Deflate(in, out, 6); }, Inflate);
+    const double mb = static_cast<double>(data.size()) / 1e6;
+    std::printf("%-8s %-16s %8.1f %14.1f %16.1f   (%.1f MB)\n", name, "implode 4096", implode.Packed, implode.Pack,
+                implode.Unpack, mb);
+    std::printf("%-8s %-16s %8.1f %14.1f %16.1f\n", name, "zlib level 1", zlib1.Packed, zlib1.Pack, zlib1.Unpack);
+    std::printf("%-8s %-16s %8.1f %14.1f %16.1f\n", name, "zlib level 6", zlib6.Packed, zlib6.Pack, zlib6.Unpack);
+    std::printf("%-8s explode / inflate %.2fx (goal 1.5x), implode / deflate level 1 %.2fx (goal 1x)\n", name,
+                implode.Unpack / std::max(zlib1.Unpack, zlib6.Unpack), implode.Pack / zlib1.Pack);
+  }
+  return 0;
+}

@@ -1,0 +1,245 @@
+// Explode: decodes an implode stream token by token from a 64-bit bit buffer. Each
+// token needs at most 30 bits, so while the buffer holds 32 bits or more a token is
+// decoded without per-field checks; only at the end of the input does the decoder
+// check every field, which is where a truncated stream is noticed.
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <new>
+
+#include "compress/pkware.h"
+#include "compress/pkware_codes.h"
+
+namespace run {
+namespace {
+
+using namespace pkcodes;
+
+constexpr std::uint32_t InputBlock = 2048;
+constexpr std::uint32_t History = 4096;         // output kept for repetitions to copy from
+constexpr std::uint32_t FlushAt = 2 * History;  // fill position that triggers a write and a slide
+constexpr std::uint32_t CopySlack = 16;         // chunk copies may store this far past a repetition
+constexpr unsigned SafeTokenBits = 32;          // covers the longest token (30 bits)
+
+// Literals decoded together: up to six, as many as the flag bits say.
+constexpr unsigned BatchLiterals = 6;
+constexpr std::uint64_t BatchFlags = 1 | 1ull << 9 | 1ull << 18 | 1ull << 27 | 1ull << 36 | 1ull << 45;
+
+struct TExplodeWork {
+  unsigned char Input[InputBlock];
+  // History, then the block being filled, then room for a batch of literals and
+  // the longest repetition after them, both starting just before FlushAt.
+  unsigned char Output[FlushAt + BatchLiterals + EndValue + 1 + CopySlack];
+};
+static_assert(sizeof(TExplodeWork) <= ExplodeWorkSize);
+static_assert(alignof(TExplodeWork) <= alignof(std::max_align_t));
+
+std::uint64_t Load64(const unsigned char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v; // the bit stream is little-endian, like the hosts we build for
+}
+
+enum class TStep { Next, End, Abort, BadData };
+
+// Copies count bytes from distance bytes back. Byte-exact for overlapping
+// repetitions, where a distance shorter than the count repeats the last distance
+// bytes as a pattern. May store up to CopySlack bytes past the end.
+inline void Copy(unsigned char* to, std::uint32_t distance, unsigned count) {
+  const unsigned char* from = to - distance;
+  unsigned char* const end = to + count;
+  if (distance >= 16) {
+    // Each chunk's source ends before its destination starts.
+    do {
+      std::memcpy(to, from, 16);
+      to += 16;
+      from += 16;
+    } while (to < end);
+  } else if (distance >= 8) {
+    do {
+      std::memcpy(to, from, 8);
+      to += 8;
+      from += 8;
+    } while (to < end);
+  } else if (distance == 1) {
+    std::memset(to, *from, count);
+  } else {
+    // Lay down the first 8 bytes of the pattern one by one, then copy words from a
+    // multiple of the distance back, which holds the same bytes.
+    for (unsigned i = 0; i < 8; ++i) to[i] = from[i];
+    const std::uint32_t period = distance * ((8 + distance - 1) / distance);
+    for (to += 8; to < end; to += 8) std::memcpy(to, to - period, 8);
+  }
+}
+
+// One token. Checked decoding verifies that every field is complete; unchecked
+// decoding relies on count >= SafeTokenBits. The state is passed by reference so
+// that, inlined, it stays in registers: output bytes are stored through an
+// unsigned char pointer, which the compiler must assume aliases anything in memory.
+template <bool Checked>
+[[gnu::always_inline]] inline TStep DecodeToken(std::uint64_t& bits, unsigned& count, unsigned char*& out,
+                                                const unsigned char* historyStart, bool ascii, unsigned dictBits) {
+  if (Checked && count < 1) return TStep::Abort;
+  if ((bits & 1) == 0) {
+    if (ascii) return TStep::BadData; // the ASCII literal code table is not available
+    if (Checked && count < 9) return TStep::Abort;
+    *out++ = static_cast<unsigned char>(bits >> 1);
+    bits >>= 9;
+    count -= 9;
+    return TStep::Next;
+  }
+  const TLengthEntry length = LengthTable[(bits >> 1) & 0x7F];
+  const unsigned lengthBits = 1 + length.CodeBits + length.ExtraBits;
+  if (Checked && count < lengthBits) return TStep::Abort;
+  const unsigned value =
+      length.Base + static_cast<unsigned>((bits >> (1 + length.CodeBits)) & ((1u << length.ExtraBits) - 1));
+  bits >>= lengthBits;
+  count -= lengthBits;
+  if (value == EndValue) return TStep::End;
+  const unsigned repeat = value + MinRepeat;
+
+  const TDecodeEntry high = DistDecode[bits & 0xFF];
+  const unsigned lowBits = repeat == MinRepeat ? ShortRepeatLowBits : dictBits;
+  const unsigned distanceBits = high.Bits + lowBits;
+  if (Checked && count < distanceBits) return TStep::Abort;
+  const std::uint32_t distance =
+      ((std::uint32_t{high.Symbol} << lowBits) | static_cast<std::uint32_t>((bits >> high.Bits) & ((1u << lowBits) - 1))) + 1;
+  bits >>= distanceBits;
+  count -= distanceBits;
+  if (distance > static_cast<std::uint32_t>(out - historyStart)) return TStep::Abort; // before the first byte
+  Copy(out, distance, repeat);
+  out += repeat;
+  return TStep::Next;
+}
+
+class TExploder {
+public:
+  TExploder(TPKReadProc read, TPKWriteProc write, TExplodeWork& work, void* userData)
+      : ReadProc(read), WriteProc(write), UserData(userData), Work(work) {}
+
+  int Run() {
+    const std::uint32_t got = ReadBlock();
+    if (got <= 4) return pk_BadData;
+    if (Work.Input[1] < MinDictCode || Work.Input[1] > MaxDictCode) return pk_InvalidDictSize;
+    if (Work.Input[0] != pk_Binary && Work.Input[0] != pk_Ascii) return pk_InvalidMode;
+    In = Work.Input + 2;
+    InEnd = Work.Input + got;
+    return Finish(Decode(Work.Input[0] == pk_Ascii, Work.Input[1]));
+  }
+
+private:
+  TPKReadProc ReadProc;
+  TPKWriteProc WriteProc;
+  void* UserData;
+  TExplodeWork& Work;
+
+  // Input state between Decode and the input refill.
+  const unsigned char* In = nullptr;
+  const unsigned char* InEnd = nullptr;
+  bool InputEnded = false;
+  std::uint64_t Bits = 0;  // next bits of the stream from bit 0 on
+  unsigned BitCount = 0;   // valid bits in Bits; bits above may hold the next byte's start
+  std::uint32_t Fill = History; // next output position when decoding stopped
+
+  std::uint32_t ReadBlock() {
+    std::uint32_t got = 0;
+    while (got < InputBlock) {
+      const std::uint32_t n = ReadProc(reinterpret_cast<char*>(Work.Input) + got, InputBlock - got, UserData);
+      if (n == 0) break;
+      got += n < InputBlock - got ? n : InputBlock - got;
+    }
+    return got;
+  }
+
+  // The refill near the end of an input block: byte by byte, then the next block.
+  // Brings the bit buffer to SafeTokenBits or more unless the input ends first.
+  void RefillSlow() {
+    for (;;) {
+      while (BitCount <= 56 && In < InEnd) {
+        Bits |= std::uint64_t{*In++} << BitCount;
+        BitCount += 8;
+      }
+      if (BitCount >= SafeTokenBits || InputEnded) return;
+      Bits &= BitCount == 0 ? 0 : ~std::uint64_t{0} >> (64 - BitCount);
+      const std::uint32_t n = ReadProc(reinterpret_cast<char*>(Work.Input), InputBlock, UserData);
+      In = Work.Input;
+      InEnd = Work.Input + (n < InputBlock ? n : InputBlock);
+      InputEnded = n == 0;
+    }
+  }
+
+  TStep Decode(bool ascii, unsigned dictBits) {
+    std::uint64_t bits = 0;
+    unsigned count = 0;
+    const unsigned char* in = In;
+    const unsigned char* inEnd = InEnd;
+    unsigned char* const output = Work.Output;
+    unsigned char* out = output + History;
+    const unsigned char* historyStart = out; // first byte of real output
+    auto refill = [&] {
+      bits |= Load64(in) << count;
+      in += (63 - count) >> 3;
+      count |= 56;
+    };
+    for (;;) {
+      TStep step = TStep::Next;
+      if (inEnd - in < 8) {
+        // The end of an input block: one token at a time, checked at the very end.
+        Bits = bits, BitCount = count, In = in;
+        RefillSlow();
+        bits = Bits, count = BitCount, in = In, inEnd = InEnd;
+        step = count < SafeTokenBits ? DecodeToken<true>(bits, count, out, historyStart, ascii, dictBits)
+                                     : DecodeToken<false>(bits, count, out, historyStart, ascii, dictBits);
+      } else {
+        // Up to six literals, then a repetition, without branching on the kind of
+        // each token: the literal bytes are stored whether or not they are used.
+        refill();
+        const unsigned literals = std::min(static_cast<unsigned>(std::countr_zero(bits & BatchFlags)) / 9, BatchLiterals);
+        if (ascii && literals > 0) {
+          step = TStep::BadData; // the ASCII literal code table is not available
+        } else {
+          const std::uint64_t b = bits;
+          const std::uint64_t bytes = (b >> 1 & 0xFF) | (b >> 2 & 0xFF00) | (b >> 3 & 0xFF0000) |
+                                      (b >> 4 & 0xFF000000) | (b >> 5 & 0xFF00000000) | (b >> 6 & 0xFF0000000000);
+          std::memcpy(out, &bytes, sizeof bytes);
+          out += literals;
+          bits >>= literals * 9;
+          count -= literals * 9;
+          if (literals < BatchLiterals && inEnd - in >= 8) {
+            refill();
+            step = DecodeToken<false>(bits, count, out, historyStart, ascii, dictBits);
+          }
+        }
+      }
+      if (step != TStep::Next) {
+        Fill = static_cast<std::uint32_t>(out - output);
+        return step;
+      }
+      if (out >= output + FlushAt) {
+        // The block just completed becomes the history.
+        WriteProc(reinterpret_cast<const char*>(output) + History, History, UserData);
+        std::memmove(output, output + History, static_cast<std::size_t>(out - output) - History);
+        out -= History;
+        historyStart = output;
+      }
+    }
+  }
+
+  int Finish(TStep step) {
+    if (Fill > History) WriteProc(reinterpret_cast<const char*>(Work.Output) + History, Fill - History, UserData);
+    switch (step) {
+    case TStep::End: return pk_NoError;
+    case TStep::BadData: return pk_BadData;
+    default: return pk_Abort;
+    }
+  }
+};
+
+} // namespace
+
+int Explode(TPKReadProc readProc, TPKWriteProc writeProc, void* workArea, void* userData) {
+  auto* work = new (workArea) TExplodeWork;
+  return TExploder(readProc, writeProc, *work, userData).Run();
+}
+
+} // namespace run

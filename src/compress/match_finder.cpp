@@ -1,0 +1,50 @@
+#include "compress/match_finder.h"
+
+namespace run::implode {
+
+namespace {
+template <class T, std::size_t N> void Rebase(T (&positions)[N], std::uint32_t shift) {
+  for (T& p : positions) p = static_cast<T>(p > shift ? p - shift : 0);
+}
+} // namespace
+
+void TMatchFinder::Reset(std::uint32_t dictSize) {
+  Dict = dictSize;
+  EndPos = Origin;
+  DataStart = Origin;
+  NextSlot = 0;
+  std::memset(PairHead, 0, sizeof PairHead);
+  std::memset(Head3, 0, sizeof Head3);
+  std::memset(Head4, 0, sizeof Head4);
+  std::memset(Head6, 0, sizeof Head6);
+  std::memset(Chain3, 0, sizeof Chain3);
+  std::memset(Chain4, 0, sizeof Chain4);
+  std::memset(Chain6, 0, sizeof Chain6);
+  std::memset(RunHead, 0, sizeof RunHead);
+  std::memset(FollowHead, 0, sizeof FollowHead);
+  std::memset(Runs, 0, sizeof Runs);
+  std::memset(Data, 0, Origin); // no run reaches back before the input
+}
+
+std::uint32_t TMatchFinder::Slide(std::uint32_t pos) {
+  // A multiple of ChainSize keeps every chain link in its slot.
+  const std::uint32_t shift = (pos - Origin) / ChainSize * ChainSize;
+  if (shift == 0) return 0;
+  std::memmove(Data, Data + shift, EndPos + Slack - shift);
+  EndPos -= shift;
+  DataStart = DataStart > shift ? DataStart - shift : 0;
+  Rebase(PairHead, shift);
+  Rebase(Head3, shift);
+  Rebase(Head4, shift);
+  Rebase(Head6, shift);
+  Rebase(Chain3, shift);
+  Rebase(Chain4, shift);
+  Rebase(Chain6, shift);
+  for (TRun& r : Runs) {
+    r.Start = static_cast<std::uint16_t>(r.Start > shift ? r.Start - shift : 0);
+    r.End = static_cast<std::uint16_t>(r.End > shift ? r.End - shift : 0);
+  }
+  return shift;
+}
+
+} // namespace run::implode

@@ -1,0 +1,311 @@
+// Longest-match search for the compressor: for a position it finds the longest
+// earlier match inside the dictionary window, capped by the caller, and among
+// matches of that length the nearest one. The answer must be exact, since it decides
+// the compressed bytes, so nothing here is a heuristic; the structures only avoid
+// looking at candidates that cannot win:
+// - 4-byte matches and longer come from hash chains of 4-byte prefixes, visited
+//   nearest first, so that only a strictly longer candidate replaces the best one;
+// - strings that begin with a run of one byte (4 or more) are looked up in a list of
+//   earlier runs of that byte instead: inside a run, only the position whose run
+//   length equals the searched one can match past the run, so each run is one
+//   candidate (this keeps zero-filled binaries from visiting every position of
+//   every run);
+// - without a match of 4, the nearest 3-byte match comes from a 3-byte hash chain,
+//   and the nearest 2-byte match from a table of the last position of every byte pair.
+// Positions are indices into the input window, kept below 65536 by sliding the
+// window and all stored positions down together; 0 means "none" and is never inside
+// the dictionary window because real positions start above it.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace run::implode {
+
+inline constexpr std::uint32_t MaxDict = 4096;
+inline constexpr std::uint32_t MaxMatch = 516;
+// Valid input needed past the position being decided: its match, the next
+// position's match, and the 4-byte prefix of the last position inserted.
+inline constexpr std::uint32_t Lookahead = 1 + MaxMatch + 3;
+inline constexpr std::uint32_t Origin = MaxDict + 8;   // first real position
+inline constexpr std::uint32_t WindowSize = 65536;     // positions fit 16 bits
+inline constexpr std::uint32_t Slack = 16;             // word loads may read this far past the end
+inline constexpr std::uint32_t ChainSize = 8192;       // chain links, indexed by position modulo this
+
+struct TMatch {
+  std::uint32_t Length = 0;
+  std::uint32_t Distance = 0;
+};
+
+class TMatchFinder {
+public:
+  void Reset(std::uint32_t dictSize);
+
+  const unsigned char* At(std::uint32_t pos) const { return Data + pos; }
+  unsigned char* At(std::uint32_t pos) { return Data + pos; }
+  // Input is appended at End(); the caller keeps Slack bytes after it zeroed.
+  std::uint32_t End() const { return EndPos; }
+  void SetEnd(std::uint32_t end) { EndPos = end; }
+  // Room for one more block after End() without sliding.
+  bool HasRoom(std::uint32_t block) const { return EndPos + block + Slack <= WindowSize; }
+  // Moves the window down so that the dictionary before pos is kept; returns the
+  // number of positions everything moved by.
+  std::uint32_t Slide(std::uint32_t pos);
+
+  // Every position must be inserted in order, each before any search at a later one.
+  void Insert(std::uint32_t pos) {
+    if (EndPos - pos >= 8) return InsertWhole(pos);
+    TrackRuns(pos);
+    const unsigned char* s = At(pos);
+    const std::uint32_t avail = EndPos - pos;
+    const std::uint64_t bytes = Load64(s);
+    if (avail >= 2) PairHead[Load16(s)] = static_cast<std::uint16_t>(pos);
+    if (avail >= 3) AddToChain(Head3, Chain3, Hash3(Load32(s)), pos);
+    if (avail < 4 || IsRun4(bytes)) return;
+    AddToChain(Head4, Chain4, Hash<4>(bytes & 0xFFFFFFFF), pos);
+    if (avail >= 6) AddToChain(Head6, Chain6, Hash<6>(bytes & 0xFFFFFFFFFFFF), pos);
+  }
+  void InsertRange(std::uint32_t from, std::uint32_t to) {
+    if (to + 7 > EndPos) {
+      for (; from < to; ++from) Insert(from);
+      return;
+    }
+    for (; from < to; ++from) InsertWhole(from);
+  }
+
+  // The longest match at pos, at most cap bytes long (cap <= End() - pos), nearest
+  // among equals. Length 0 when there is none of 2 bytes.
+  TMatch Find(std::uint32_t pos, std::uint32_t cap) const {
+    if (cap < 2) return {};
+    if (cap >= MinRun) {
+      const std::uint32_t run = RunLength(pos, cap);
+      if (run >= MinRun) {
+        const TMatch m = FindAfterRuns(pos, run, cap);
+        if (m.Length >= MinRun) return m;
+      } else {
+        // Every match of 6 or more is on the 6-byte chain; without one, 5 is the most
+        // the 4-byte chain can give.
+        if (cap >= 6) {
+          const TMatch m = Longest<6>(Head6, Chain6, pos, cap);
+          if (m.Length >= 6) return m;
+        }
+        const TMatch m = Longest<4>(Head4, Chain4, pos, std::min(cap, 5u));
+        if (m.Length >= MinRun) return m;
+      }
+    }
+    if (cap >= 3) {
+      const std::uint32_t q = Nearest3(pos);
+      if (q != 0) return {3, pos - q};
+    }
+    return FindPair(pos);
+  }
+
+  // Whether some match at pos is at least length (3 or more, within the cap) long.
+  bool HasMatch(std::uint32_t pos, std::uint32_t length) const {
+    if (length <= 3) return Nearest3(pos) != 0;
+    const std::uint32_t run = RunLength(pos, length);
+    if (run >= MinRun) return FindAfterRuns(pos, run, length).Length >= length;
+    if (length >= 6) return Longest<6>(Head6, Chain6, pos, length).Length >= length;
+    return Longest<4>(Head4, Chain4, pos, length).Length >= length;
+  }
+
+private:
+  static constexpr std::uint32_t MinRun = 4;
+  static constexpr std::uint32_t ShortReach = 256; // farthest distance of a 2-byte repetition
+  static constexpr std::uint32_t Hash3Bits = 12;
+  static constexpr std::uint32_t ChainHashBits = 13;
+  static constexpr std::uint32_t RunSlots = 4096; // more than the runs of 4 bytes that fit a window
+  static constexpr std::uint32_t FollowHashBits = 12;
+
+  struct TRun {
+    std::uint16_t Start;
+    std::uint16_t End;        // first position after the run
+    std::uint16_t PrevByte;   // slot + 1 of the previous run of the same byte, 0 for none
+    std::uint16_t PrevFollow; // the same for the same byte and following byte (or a hash collision)
+    unsigned char Byte;
+    unsigned char Follow;     // the byte at End
+  };
+
+  // Insert for a position with 8 bytes of input.
+  void InsertWhole(std::uint32_t pos) {
+    TrackRuns(pos);
+    const std::uint64_t bytes = Load64(At(pos));
+    PairHead[bytes & 0xFFFF] = static_cast<std::uint16_t>(pos);
+    AddToChain(Head3, Chain3, Hash3(static_cast<std::uint32_t>(bytes)), pos);
+    if (IsRun4(bytes)) return; // run interiors are found through the run lists
+    AddToChain(Head4, Chain4, Hash<4>(bytes & 0xFFFFFFFF), pos);
+    AddToChain(Head6, Chain6, Hash<6>(bytes & 0xFFFFFFFFFFFF), pos);
+  }
+
+  static bool IsRun4(std::uint64_t bytes) { return static_cast<std::uint32_t>(bytes) == (bytes & 0xFF) * 0x01010101u; }
+
+  static void AddToChain(std::uint16_t* head, std::uint16_t* chain, std::uint32_t hash, std::uint32_t pos) {
+    chain[pos % ChainSize] = head[hash];
+    head[hash] = static_cast<std::uint16_t>(pos);
+  }
+
+  // Records a run of 4 or more equal bytes when the byte at pos ends it. Only the
+  // rare end of such a run takes the branch; its start is looked for then.
+  void TrackRuns(std::uint32_t pos) {
+    const unsigned char* s = At(pos);
+    if (Load32(s - MinRun) != s[-1] * 0x01010101u || s[0] == s[-1]) return;
+    // Starts further back than the window reaches are all the same to the search.
+    const std::uint32_t limit = std::max(DataStart, pos > MaxDict + MinRun ? pos - MaxDict - MinRun : 0);
+    std::uint32_t start = std::max(pos - MinRun, DataStart);
+    while (start > limit && *At(start - 1) == s[-1]) --start;
+    if (pos - start >= MinRun) AddRun(s[-1], s[0], start, pos);
+  }
+
+  // The nearest 2-byte match, if it is near enough to be used (a farther one would
+  // be sent as a literal all the same).
+  TMatch FindPair(std::uint32_t pos) const {
+    const std::uint32_t q = PairHead[Load16(At(pos))];
+    return pos - q <= ShortReach ? TMatch{2, pos - q} : TMatch{};
+  }
+
+  static std::uint32_t Load16(const unsigned char* p) { return p[0] | p[1] << 8; }
+  static std::uint32_t Load32(const unsigned char* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+  static std::uint64_t Load64(const unsigned char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+  static std::uint32_t Hash3(std::uint32_t word) { return ((word & 0xFFFFFF) * 2654435761u) >> (32 - Hash3Bits); }
+  template <std::uint32_t Prefix> static std::uint32_t Hash(std::uint64_t prefix) {
+    return static_cast<std::uint32_t>((prefix * 0x9E3779B97F4A7C15ull) >> (64 - ChainHashBits));
+  }
+
+  // Common prefix length of a and b, at most cap, starting the comparison at from.
+  static std::uint32_t CommonLength(const unsigned char* a, const unsigned char* b, std::uint32_t from,
+                                    std::uint32_t cap) {
+    for (std::uint32_t n = from; n < cap; n += 8) {
+      const std::uint64_t diff = Load64(a + n) ^ Load64(b + n);
+      if (diff != 0) return std::min(cap, n + static_cast<std::uint32_t>(std::countr_zero(diff)) / 8);
+    }
+    return cap;
+  }
+
+  std::uint32_t RunLength(std::uint32_t pos, std::uint32_t cap) const {
+    const unsigned char* s = At(pos);
+    std::uint32_t run = 1;
+    while (run < cap && s[run] == s[0]) ++run;
+    return run;
+  }
+
+  // The nearest position with the same first 3 bytes, 0 for none.
+  std::uint32_t Nearest3(std::uint32_t pos) const {
+    const std::uint32_t word = Load32(At(pos)) & 0xFFFFFF;
+    for (std::uint32_t q = Head3[Hash3(word)]; pos - q <= Dict; q = Chain3[q % ChainSize])
+      if ((Load32(At(q)) & 0xFFFFFF) == word) return q;
+    return 0;
+  }
+
+  // The longest match on a chain of Prefix-byte prefixes (at least Prefix long).
+  template <std::uint32_t Prefix>
+  TMatch Longest(const std::uint16_t* head, const std::uint16_t* chain, std::uint32_t pos, std::uint32_t cap) const {
+    constexpr std::uint64_t PrefixMask = ~std::uint64_t{0} >> (64 - 8 * Prefix);
+    const unsigned char* s = At(pos);
+    const std::uint64_t prefix = Load64(s) & PrefixMask;
+    TMatch best{Prefix - 1, 0};
+    for (std::uint32_t q = head[Hash<Prefix>(prefix)]; pos - q <= Dict; q = chain[q % ChainSize]) {
+      const unsigned char* t = At(q);
+      // A longer match must agree at the best length, and every candidate on the
+      // prefix (hash chains mix prefixes).
+      if (Load32(t + best.Length - 3) != Load32(s + best.Length - 3) || (Load64(t) & PrefixMask) != prefix) continue;
+      const std::uint32_t length = CommonLength(t, s, Prefix, cap);
+      if (length > best.Length) {
+        best = {length, pos - q};
+        if (length == cap) break;
+      }
+    }
+    return best.Distance != 0 ? best : TMatch{};
+  }
+
+  // The string at pos begins with run bytes equal to s[0] (the run is cut at cap).
+  // Inside a run of the same byte, only the position with exactly run bytes left
+  // can match past the run, and only if the run is followed by the same byte.
+  TMatch FindAfterRuns(std::uint32_t pos, std::uint32_t run, std::uint32_t cap) const {
+    const unsigned char* s = At(pos);
+    const unsigned char byte = s[0];
+    const std::uint32_t windowStart = pos - Dict;
+    TMatch best;
+    const bool inRun = pos > DataStart && s[-1] == byte;
+    if (inRun) {
+      // The previous position matches the run and no further.
+      if (run == cap) return {cap, 1};
+      best = {run, 1};
+    }
+    if (run < cap) {
+      const unsigned char follow = s[run];
+      for (const TRun* r = RunAt(FollowHead[FollowHash(byte, follow)], windowStart, pos); r;
+           r = RunAt(r->PrevFollow, windowStart, r->End)) {
+        if (r->Byte != byte || r->Follow != follow || r->End - std::max<std::uint32_t>(r->Start, windowStart) < run)
+          continue;
+        const unsigned char* after = At(r->End);
+        if (best.Length > run && after[best.Length - run] != s[best.Length]) continue;
+        const std::uint32_t length = run + CommonLength(after, s + run, 1, cap - run);
+        if (length > best.Length) {
+          best = {length, pos - (r->End - run)};
+          if (length == cap) break;
+        }
+      }
+      if (best.Length > run || inRun) return best;
+    }
+    // Nothing continues past the run: the nearest run at least as long wins, else
+    // the longest part of a run inside the window.
+    for (const TRun* r = RunAt(RunHead[byte], windowStart, pos); r; r = RunAt(r->PrevByte, windowStart, r->End)) {
+      if (r->Byte != byte) break; // the newest run of this byte is long gone, its slot reused
+      const std::uint32_t first = std::max<std::uint32_t>(r->Start, windowStart);
+      if (r->End - first >= run) return {run, pos - (r->End - run)};
+      if (r->End - first > best.Length) best = {r->End - first, pos - first};
+    }
+    return best;
+  }
+
+  // The run in slot, unless it ended before the window, or its slot was reused for
+  // a run that is not older than the one linking to it (which ended at newerEnd).
+  // Slots are reused only after more runs than a window holds, so a list is cut
+  // only where nothing of it is left in the window.
+  const TRun* RunAt(std::uint16_t slot, std::uint32_t windowStart, std::uint32_t newerEnd) const {
+    if (slot == 0) return nullptr;
+    const TRun* r = &Runs[slot - 1];
+    return r->End < newerEnd && r->End > windowStart ? r : nullptr;
+  }
+
+  static std::uint32_t FollowHash(unsigned char byte, unsigned char follow) {
+    return ((byte << 8 | follow) * 2654435761u) >> (32 - FollowHashBits);
+  }
+
+  void AddRun(unsigned char byte, unsigned char follow, std::uint32_t start, std::uint32_t end) {
+    TRun& r = Runs[NextSlot];
+    const std::uint32_t hash = FollowHash(byte, follow);
+    r = {static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(end), RunHead[byte], FollowHead[hash], byte,
+         follow};
+    RunHead[byte] = FollowHead[hash] = static_cast<std::uint16_t>(NextSlot + 1);
+    NextSlot = (NextSlot + 1) % RunSlots;
+  }
+
+  std::uint32_t Dict = MaxDict;
+  std::uint32_t EndPos = Origin;
+  std::uint32_t DataStart = Origin; // first position holding input
+  std::uint32_t NextSlot = 0;
+  std::uint16_t PairHead[1u << 16];
+  std::uint16_t Head3[1u << Hash3Bits];
+  std::uint16_t Head4[1u << ChainHashBits];
+  std::uint16_t Head6[1u << ChainHashBits];
+  std::uint16_t Chain3[ChainSize];
+  std::uint16_t Chain4[ChainSize];
+  std::uint16_t Chain6[ChainSize];
+  std::uint16_t RunHead[256];
+  std::uint16_t FollowHead[1u << FollowHashBits];
+  TRun Runs[RunSlots];
+  unsigned char Data[WindowSize];
+};
+
+} // namespace run::implode
