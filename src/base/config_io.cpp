@@ -5,6 +5,7 @@
 
 #include "base/exception.h"
 #include "base/format.h"
+#include "base/format_settings.h"
 #include "base/object_binary.h"
 #include "base/object_builder.h"
 #include "base/object_text_parser.h"
@@ -13,8 +14,6 @@
 #include "base/text.h"
 
 namespace run {
-
-char DecimalSeparator = '.';
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "base/component.h"
 #include "base/exception.h"
+#include "base/format_settings.h"
 #include "base/stream.h"
 
 namespace run {
@@ -15,10 +16,6 @@ namespace run {
 // Objects read from a configuration. Objects appended without an owner belong to the
 // list's user, who frees them.
 using TObjectList = std::vector<TComponent*>;
-
-// The process-wide decimal point of number formatting; object texts always use '.',
-// and reading and writing set it for their duration.
-extern char DecimalSeparator;
 
 // Reads every object block from the stream's position to its end and appends each
 // built object to list. First every block is parsed; one that fails to parse builds

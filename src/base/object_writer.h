@@ -14,7 +14,8 @@ namespace run {
 void WriteComponent(TObjectSink& sink, const TComponent& component);
 
 // The stored properties of instance whose values differ from their defaults, in
-// stream order (ancestors' first), with dotted paths below prefix for sub-objects.
+// stream order (ancestors' first, the custom properties after all published ones),
+// with dotted paths below prefix for sub-objects.
 using TPropertyEmitter = std::function<void(const std::string& path, const TValueNode& value)>;
 void WriteProperties(const TPersistent& instance, const std::string& prefix, const TPropertyEmitter& emit);
 

@@ -88,9 +88,9 @@ template <class C, class V> TPropInfo Property(std::string name, V C::*field) {
       [field](C& c, const V& v) { c.*field = v; });
 }
 
-// A getter and a setter.
-template <class C, class V, class A>
-TPropInfo Property(std::string name, V (C::*get)() const, void (C::*set)(A)) {
+// A getter and a setter (which may be inherited from a base class).
+template <class C, class D, class V, class A>
+TPropInfo Property(std::string name, V (C::*get)() const, void (D::*set)(A)) {
   using T = std::remove_cvref_t<V>;
   return detail::MakeProperty<C, T>(
       std::move(name), [get](const C& c) -> T { return (c.*get)(); }, [set](C& c, const T& v) { (c.*set)(v); });
@@ -105,8 +105,8 @@ template <class C, class V> TPropInfo Property(std::string name, V C::*field, co
   p.Default = def;
   return p;
 }
-template <class C, class V, class A>
-TPropInfo Property(std::string name, V (C::*get)() const, void (C::*set)(A), const TEnumInfo& enumInfo, std::int64_t def) {
+template <class C, class D, class V, class A>
+TPropInfo Property(std::string name, V (C::*get)() const, void (D::*set)(A), const TEnumInfo& enumInfo, std::int64_t def) {
   TPropInfo p = Property(std::move(name), get, set);
   p.Kind = std::is_enum_v<std::remove_cvref_t<V>> ? TPropKind::Enumeration : TPropKind::Set;
   p.Enum = &enumInfo;

@@ -38,3 +38,10 @@ bool DirRemove(const std::string& path);
 bool FileDelete(const std::string& path);
 
 } // namespace run::platform
+
+namespace run::platform {
+// Moves a file, replacing an existing destination as MoveFileEx with
+// MOVEFILE_REPLACE_EXISTING does: fails when the destination is read-only or a
+// directory.
+bool FileMove(const std::string& from, const std::string& to);
+} // namespace run::platform

@@ -1,0 +1,125 @@
+#include "install/datum_value.h"
+
+#include "base/error_display.h"
+#include "base/file_exists.h"
+#include "base/file_utils.h"
+#include "base/format.h"
+#include "base/format_settings.h"
+#include "base/properties.h"
+#include "compress/packed_stream.h"
+#include "compress/stream_codec.h"
+#include "install/file_group.h"
+#include "install/files_manager.h"
+#include "install/replace_file.h"
+#include "platform/msgbox.h"
+
+namespace run {
+
+namespace {
+
+std::string DirectoryOf(const std::string& path) { return path.substr(0, path.find_last_of("\\/") + 1); }
+
+void ReadData(TDatumValue& item, const TValueNode& value) {
+  if (value.Type == TValueType::vaNil) return;
+  if (value.Type != TValueType::vaBinary) detail::InvalidPropertyValue();
+  TReadOnlyMemoryStream data(value.Str.data(), value.Str.size());
+  item.InstallFromStream(data);
+}
+
+// The source file as the group file carries it: framed with fg_GroupItemCompress
+// (when longer than 1000 bytes), as it is otherwise.
+bool WriteData(const TDatumValue& item, TValueNode& value) {
+  if (!WritingGroupData) return false;
+  TFileStream source(item.GetItemPath(TItemPathKind::SourceFile), platform::fmOpenRead | platform::fmShareDenyNone);
+  TMemoryStream data;
+  if (item.HasFlag(fg_GroupItemCompress)) PackStream(source, data);
+  else data.CopyFrom(source, 0);
+  value.Type = TValueType::vaBinary;
+  value.Str = std::move(data.Bytes());
+  return true;
+}
+
+} // namespace
+
+const TClassInfo& TDatumValue::StaticClass() {
+  static const TClassInfo info = DeclareClass<TDatumValue, TFileItem>("TDatumValue", {
+      Property("TimeAsText", &TDatumValue::TimeAsText, &TDatumValue::IgnoreText),
+      Property("Time", &TDatumValue::Time),
+      Property("IgnoreUserInstallError", &TDatumValue::IgnoreUserInstallError),
+      CustomProperty<TDatumValue>("Data", ReadData, WriteData),
+  });
+  return info;
+}
+
+std::string TDatumValue::TimeAsText() const { return Time == 0 ? std::string() : PackedDateTimeToText(Time); }
+
+void TDatumValue::CheckConsistence() {
+  TFileItem::CheckConsistence();
+  CheckFileExists("TDatumValue.CheckConsistence", GetItemPath(TItemPathKind::SourceFile));
+}
+
+void TDatumValue::ReadSourceInfo() { Time = GetFileAge(GetItemPath(TItemPathKind::SourceFile)); }
+
+bool TDatumValue::TimeRuleSaysInstall() const {
+  const std::int32_t age = GetFileAge(GetItemPath(TItemPathKind::TargetFile));
+  return age <= 0 || age < Time;
+}
+
+void TDatumValue::AdjustIsInstall() { IsInstall = TimeRuleSaysInstall(); }
+
+void TDatumValue::DoUserInstall(int phase) {
+  if (phase != 0) return;
+  TFilesManager* manager = FilesManager();
+  ISetupCallBack* window = manager ? manager->Window : nullptr;
+  std::unique_ptr<TStream> source = OpenInstallSource(window ? window->GetProgressTotals() : nullptr,
+                                                      window ? window->GetProgressProc() : TSetupProgressProc());
+  const std::string target = GetItemPath(TItemPathKind::TargetFile);
+  try {
+    if (HasFlag(fg_ErrorIfExists) && FileExists(target))
+      throw Exception(Format("TDatumValue.DoUserInstall: File already exists (\"%s\")", target));
+    CreateDirPath(DirectoryOf(target));
+    ReplaceFile(target, Time, [&](TStream& out) { out.CopyFrom(*source, source->Size() - source->Position()); });
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception&) {
+    if (!IgnoreUserInstallError) throw EViolationError(target);
+  }
+}
+
+void TDatumValue::WriteMemberFile(const std::string& target, TStream& data) const {
+  const std::int64_t start = data.Position();
+  const bool framed = IsPacked(data);
+  data.SetPosition(start);
+  ReplaceFile(target, Time, [&](TStream& out) {
+    if (HasFlag(fg_GroupItemCompressToUserDisk)) {
+      if (framed) out.CopyFrom(data, data.Size() - start);
+      else PackStream(data, out);
+    } else if (HasFlag(fg_GroupItemDeompressToUserDisk) && framed) {
+      data.SetPosition(start + 4);
+      DecompressStream(data, out);
+    } else {
+      out.CopyFrom(data, data.Size() - start);
+    }
+  });
+}
+
+void TDatumValue::InstallFromStream(TStream& stream) {
+  const std::string target = GetItemPath(TItemPathKind::TargetFile);
+  if (HasFlag(fg_ErrorIfExists) && FileExists(target)) {
+    platform::ShowMessageBox(
+        Format("File \"%s\" on your hard disk already exists. To complete the installation, delete it first!", target),
+        ApplicationTitle(), platform::mbOK);
+    throw EAbort();
+  }
+  try {
+    CreateDirPath(DirectoryOf(target));
+    WriteMemberFile(target, stream);
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception&) {
+    platform::ShowMessageBox(Format("Cannot Install file \"%s\"", target), ApplicationTitle(), platform::mbOK);
+    throw EAbort();
+  }
+}
+
+} // namespace run

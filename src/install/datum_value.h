@@ -1,0 +1,45 @@
+// A file installed when the copy on the disk is older than the stored time stamp.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/exception.h"
+#include "install/file_item.h"
+
+namespace run {
+
+// A failed copy of one file; the message is the target path.
+class EViolationError : public Exception {
+  using Exception::Exception;
+};
+
+class TDatumValue : public TFileItem {
+  RUN_CLASS(TDatumValue)
+public:
+  using TFileItem::TFileItem;
+
+  std::int32_t Time = 0;  // packed date and time of the source file
+  bool IgnoreUserInstallError = false;
+
+  // Time as "dd/mm/yyyy hh:mm:ss"; empty for 0. Written for people; ignored when read.
+  std::string TimeAsText() const;
+
+  void CheckConsistence() override;
+  void ReadSourceInfo() override;
+  // The time rule: install when the target's date is not positive or older than Time.
+  void AdjustIsInstall() override;
+  void DoUserInstall(int phase) override;
+  // Writes the member's data from a group file as the target file.
+  virtual void InstallFromStream(TStream& stream);
+
+protected:
+  // The setter of texts that are written for people and ignored when read back.
+  void IgnoreText(const std::string&) {}
+  bool TimeRuleSaysInstall() const;
+  // Writes target from data as the member flags ask (framed as it is, packed, or
+  // unpacked), dated with Time.
+  void WriteMemberFile(const std::string& target, TStream& data) const;
+};
+
+} // namespace run

@@ -1,0 +1,79 @@
+// One file of an application: where the builder takes it from, where it lies on the
+// medium, and where it belongs on the user's disk.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "base/stream.h"
+#include "install/item.h"
+#include "install/setup_callback.h"
+
+namespace run {
+
+class TFilesManager;
+
+enum TFileFlag {
+  fg_SingleNotCompress,
+  fg_GroupNotCompress,
+  fg_GroupItemCompress,
+  fg_GroupItemCompressToUserDisk,
+  fg_GroupItemDeompressToUserDisk,
+  fg_ErrorIfExists,
+};
+using TFileFlags = std::uint8_t;  // bits of TFileFlag
+const TEnumInfo& FileFlagEnum();
+
+enum class TItemPathKind { SourceFile, ImageFile, InstallSource, TargetFile };
+
+class TFileItem : public TEItem {
+  RUN_CLASS(TFileItem)
+public:
+  using TEItem::TEItem;
+
+  std::string Path;          // a name, or a source name and a distribution name joined by "="
+  std::string InstalTarget;  // empty, "WinSystem", "BasicPrgPath" or a name of TargetPaths
+  bool IsInstall = false;
+  std::int32_t DestSize = 0;  // bytes of the item's file on the medium
+  TFileFlags Flags = 0;
+  TFilesManager* FilesManagerLink = nullptr;  // set on the detached group of an install
+
+  bool HasFlag(TFileFlag flag) const { return (Flags >> flag) & 1u; }
+  std::string SourceName() const;
+  std::string DistributionName() const;
+  // The item's file in one of its four places. The install source and the target
+  // refuse a distribution name that is absolute or climbs out with "..".
+  std::string GetItemPath(TItemPathKind kind) const;
+  // The directory the target file goes into, by InstalTarget.
+  std::string TargetDirectory() const;
+  // IsInstall of the item or of any item below it.
+  bool NeedsInstall() const;
+  TFilesManager* FilesManager() const;
+
+  // The item's data from the medium, unpacked when it was stored framed; reports
+  // progress through progress (which may be empty) with totals.
+  std::unique_ptr<TStream> OpenInstallSource(TSetupProgressTotals* totals, const TSetupProgressProc& progress) const;
+
+  // Builder: makes the distribution copy and records DestSize.
+  virtual void DoConvert();
+  // Builder: takes time stamp and version from the source file.
+  virtual void ReadSourceInfo();
+  // Installer: decides whether the item must be installed.
+  virtual void AdjustIsInstall();
+  // Installer: the item's work for phase 0 (copy), 1 (register) or 2 (prerequisites).
+  virtual void DoUserInstall(int phase);
+};
+
+// The shared folder: the Windows directory, "\" ensured, then "Oru\".
+std::string SharedDirectory();
+// A directory path with "\" at its end.
+std::string IncludeTrailingBackslash(const std::string& path);
+// 'Prg\Run.exe' → 'Prg\Run.ex_' for the extensions exe, dll and bpl (case-sensitive).
+std::string MaskExtension(const std::string& path);
+// A local path: its second character is ":".
+bool IsLocalPath(const std::string& path);
+// A web location: begins with "http://" in any case.
+bool IsWebPath(const std::string& path);
+
+} // namespace run

@@ -1,0 +1,8 @@
+#include "install/hooks.h"
+
+namespace run {
+
+TAskPathNameHook OnAskPathName;
+TSelectComponentsHook OnSelectComponents;
+
+} // namespace run

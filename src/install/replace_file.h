@@ -1,0 +1,20 @@
+// Writing a file on the user's disk without ever losing the copy that is there: the
+// new content goes to a temporary file beside the target, which replaces the target
+// only when it is complete and dated.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "base/stream.h"
+
+namespace run {
+
+// Creates target's content through fill, dates it with age (SetFileAge rules), and
+// replaces target with it. On any failure the temporary file is removed, target is
+// left as it was, and the failure passes on; a target that cannot be replaced (a
+// read-only file) raises "Cannot create file %s".
+void ReplaceFile(const std::string& target, std::int32_t age, const std::function<void(TStream&)>& fill);
+
+} // namespace run

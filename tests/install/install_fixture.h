@@ -1,0 +1,76 @@
+// A temporary prefix with a medium under C:\Medium\ and helpers to put files with
+// given dates on it, build item trees in code, and watch the progress window.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/config_io.h"
+#include "base/file_utils.h"
+#include "install/files_manager.h"
+#include "install/register_install.h"
+#include "install/setup_callback.h"
+#include "platform/temp_prefix.h"
+
+namespace run::testing {
+
+// A packed file date and time.
+constexpr std::int32_t Packed(int year, int month, int day, int hour = 12, int minute = 0, int second = 0) {
+  return static_cast<std::int32_t>(((year - 1980) << 25) | (month << 21) | (day << 16) | (hour << 11) |
+                                   (minute << 5) | (second / 2));
+}
+
+// Records what the install pass shows and counts.
+class TRecordingWindow : public ISetupCallBack {
+public:
+  void ShowProgressText(const std::string& msg, const std::string&) override { Texts.push_back(msg); }
+  TSetupProgressProc GetProgressProc() override {
+    return [this](std::int64_t position, std::int64_t, TSetupProgressTotals* totals) {
+      Positions.push_back(position);
+      if (position == -1) totals->DoneBytes += totals->CurrentBytes;
+      else if (position >= 0) totals->CurrentBytes = position;
+      return true;
+    };
+  }
+  TSetupProgressTotals* GetProgressTotals() override { return &Totals; }
+  TSetupStepProc GetStepProc() override { return {}; }
+  void SetProgressRange(std::int32_t, std::int32_t) override {}
+  void DirectXRestartNotice(const std::string& appDescr) override { Restarts.push_back(appDescr); }
+
+  std::vector<std::string> Texts;
+  std::vector<std::int64_t> Positions;
+  std::vector<std::string> Restarts;
+  TSetupProgressTotals Totals;
+};
+
+class InstallTest : public TempPrefix {
+protected:
+  void SetUp() override {
+    TempPrefix::SetUp();
+    RegisterInstallClasses();
+    Manager = std::make_unique<TFilesManager>(nullptr);
+    Manager->BasicPrgPath = Medium;
+  }
+  void TearDown() override {
+    Manager.reset();
+    TempPrefix::TearDown();
+  }
+
+  static void Put(const std::string& path, const std::string& bytes, std::int32_t age = 0) {
+    CreateDirPath(path.substr(0, path.rfind('\\') + 1));
+    StringToFile(bytes, path);
+    if (age) SetFileAge(path, age);
+  }
+  template <class T> T& Add(const std::string& path, TComponent* owner = nullptr) {
+    auto* item = new T(owner ? owner : Manager.get());
+    item->Path = path;
+    return *item;
+  }
+
+  const std::string Medium = "C:\\Medium\\";
+  const std::string Shared = "C:\\windows\\Oru\\";
+  std::unique_ptr<TFilesManager> Manager;
+};
+
+} // namespace run::testing
