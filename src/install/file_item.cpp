@@ -129,7 +129,7 @@ std::unique_ptr<TStream> TFileItem::OpenInstallSource(TSetupProgressTotals* tota
   if (progress) progress(-1, -1, totals);
   const std::string source = GetItemPath(TItemPathKind::InstallSource);
   TProgressHandler handler;
-  if (progress) handler = [&progress, totals](std::int32_t position, std::int32_t size, std::int32_t) {
+  if (progress) handler = [progress, totals](std::int32_t position, std::int32_t size, std::int32_t) {
     progress(position, size, totals);
   };
   if (IsLocalPath(source)) {

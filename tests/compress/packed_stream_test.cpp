@@ -61,13 +61,15 @@ TEST(VirtStream, LooksForTheMarkerAtTheCurrentPosition) {
 }
 
 TEST(VirtStream, DamagedFramedDataRaisesTheCodecError) {
+  const std::string framed = Packed(Repeat(5000));
+  const std::string Truncated = framed.substr(0, framed.size() / 2);
   const struct {
     std::string Bytes;
     const char* Message;
   } cases[] = {
       {std::string("\x2C\x91\x4A\xE3", 4), "PKWareError \"BAD_DATA\""},
       {std::string("\x2C\x91\x4A\xE3\x00\x07\x00\x00\x00", 9), "PKWareError \"INVALID_DICTSIZE\""},
-      {Packed(Repeat(5000)).substr(0, 300), "PKWareError \"ABORT\""},
+      {Truncated, "PKWareError \"ABORT\""},
   };
   for (const auto& c : cases) {
     try {

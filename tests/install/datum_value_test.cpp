@@ -6,6 +6,7 @@
 #include "base/config_io.h"
 #include "base/exception.h"
 #include "base/file_utils.h"
+#include "compress/packed_stream.h"
 #include "install/version_value.h"
 #include "install_fixture.h"
 #include "platform/pe_image.h"
