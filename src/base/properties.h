@@ -132,6 +132,15 @@ template <class C, class M> TPropInfo ObjectProperty(std::string name, M C::*mem
   return p;
 }
 
+// An owned sub-object reached through a getter, which may create it on first use.
+template <class C, class T> TPropInfo ObjectProperty(std::string name, T* (C::*get)()) {
+  TPropInfo p;
+  p.Name = std::move(name);
+  p.Kind = TPropKind::Object;
+  p.GetObj = [get](const TPersistent& o) -> TPersistent* { return (const_cast<C&>(detail::As<C>(o)).*get)(); };
+  return p;
+}
+
 // A reference to another named component of class T.
 template <class C, class T> TPropInfo ReferenceProperty(std::string name, T* C::*member) {
   TPropInfo p;
