@@ -1,0 +1,40 @@
+// A reading stream that reports its progress: every time the source's position has
+// moved 2000 bytes or more past the last report, the handler hears (position, the
+// source's size when the progress stream was made, tag). Writing and seeking pass
+// straight to the source.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "base/progress.h"
+#include "base/stream.h"
+
+namespace run {
+
+using TProgressProc = TProgressHandler;
+
+class TProgressStream : public TStream {
+public:
+  // A file of its own, opened for reading with sharing allowed and closed with the
+  // progress stream.
+  TProgressStream(const std::string& fileName, std::int32_t tag, TProgressProc handler);
+  // A stream that stays the caller's.
+  TProgressStream(TStream& source, std::int32_t tag, TProgressProc handler);
+
+  std::int32_t Read(void* buffer, std::int32_t count) override;
+  std::int32_t Write(const void* buffer, std::int32_t count) override { return Source.Write(buffer, count); }
+  std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override { return Source.Seek(offset, origin); }
+
+private:
+  static constexpr std::int64_t ReportStep = 2000;
+
+  std::unique_ptr<TStream> Owned;
+  TStream& Source;
+  TProgressProc Handler;
+  std::int32_t Tag;
+  std::int64_t Total;
+  std::int64_t LastReported = 0;
+};
+
+} // namespace run

@@ -1,0 +1,44 @@
+// Framed data: the marker 2C 91 4A E3 followed by an implode stream. Writers frame
+// data longer than 1000 bytes; readers open plain and framed data alike through
+// TVirtStream.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "base/stream.h"
+
+namespace run {
+
+inline constexpr unsigned char PackedMarker[4] = {0x2C, 0x91, 0x4A, 0xE3};
+inline constexpr std::int64_t PackThreshold = 1000; // larger sources are framed
+
+// Whether the marker follows the current position. If so the stream is left after
+// it; otherwise where it was.
+bool IsPacked(TStream& stream);
+
+// Frames the source from its current position when its whole size is over 1000
+// bytes, else copies it plain.
+void PackStream(TStream& source, TStream& dest);
+void PackFile(const std::string& fromPath, const std::string& toPath);
+
+// Reads plain or framed data from the given stream's current position on. Framed
+// data is unpacked into memory when opening (the given stream is then destroyed);
+// plain data is read from the given stream itself. Damaged framed data raises
+// EPKWareError.
+class TVirtStream : public TStream {
+public:
+  explicit TVirtStream(std::unique_ptr<TStream> stream);
+
+  std::int32_t Read(void* buffer, std::int32_t count) override { return Inner->Read(buffer, count); }
+  std::int32_t Write(const void* buffer, std::int32_t count) override { return Inner->Write(buffer, count); }
+  std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override { return Inner->Seek(offset, origin); }
+
+private:
+  std::unique_ptr<TStream> Inner;
+};
+
+std::unique_ptr<TVirtStream> OpenPacked(std::unique_ptr<TStream> stream);
+std::unique_ptr<TVirtStream> OpenPackedFile(const std::string& path);
+
+} // namespace run

@@ -1,0 +1,59 @@
+#include "compress/stream_codec.h"
+
+#include <memory>
+
+#include "base/format.h"
+#include "compress/pkware.h"
+
+namespace run {
+
+namespace {
+
+struct TStreamPair {
+  TStream& Source;
+  TStream& Dest;
+  bool WriteFailed = false;
+
+  // A failed read counts as the end of the input.
+  static std::uint32_t Read(char* buffer, std::uint32_t size, void* self) {
+    const std::int32_t n = static_cast<TStreamPair*>(self)->Source.Read(buffer, static_cast<std::int32_t>(size));
+    return n > 0 ? static_cast<std::uint32_t>(n) : 0;
+  }
+
+  // After a failed write the rest of the output is dropped; the caller reports it.
+  static void Write(const char* buffer, std::uint32_t size, void* self) {
+    auto& pair = *static_cast<TStreamPair*>(self);
+    while (size > 0 && !pair.WriteFailed) {
+      const std::int32_t n = pair.Dest.Write(buffer, static_cast<std::int32_t>(size));
+      if (n <= 0) {
+        pair.WriteFailed = true;
+      } else {
+        buffer += n;
+        size -= static_cast<std::uint32_t>(n);
+      }
+    }
+  }
+
+  void Check(int result) const {
+    if (result != pk_NoError) throw EPKWareError(result);
+    if (WriteFailed) throw EPKWareError(pk_Abort);
+  }
+};
+
+} // namespace
+
+EPKWareError::EPKWareError(int code) : Exception(Format("PKWareError \"%s\"", PKWareErrorName(code))), Code(code) {}
+
+void CompressStream(TStream& source, TStream& dest) {
+  const auto work = std::make_unique<unsigned char[]>(ImplodeWorkSize);
+  TStreamPair pair{source, dest};
+  pair.Check(Implode(TStreamPair::Read, TStreamPair::Write, work.get(), &pair, pk_Binary, 4096));
+}
+
+void DecompressStream(TStream& source, TStream& dest) {
+  const auto work = std::make_unique<unsigned char[]>(ExplodeWorkSize);
+  TStreamPair pair{source, dest};
+  pair.Check(Explode(TStreamPair::Read, TStreamPair::Write, work.get(), &pair));
+}
+
+} // namespace run
