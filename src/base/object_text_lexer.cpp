@@ -59,6 +59,10 @@ bool ParseCurrency(std::string_view text, std::int64_t& result) {
     for (; i < text.size(); ++i) e = std::min(e * 10 + (text[i] - '0'), 1000000L);
     exponent += negExp ? -e : e;
   }
+  if (digits.empty()) {
+    result = 0;
+    return true;
+  }
   const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
   const long whole = static_cast<long>(digits.size()) + exponent;  // digits before the point
   std::uint64_t magnitude = 0;
@@ -175,9 +179,12 @@ std::int64_t TObjectTextLexer::Integer() const {
     return v;
   }
   if (Current != TToken::HexInteger) Error("Number expected");
-  if (Pos - TokenStart - 1 > 16) Error("Invalid property value");
+  // Up to 64 bits; $FFFFFFFFFFFFFFFF is -1.
+  std::size_t i = TokenStart + 1;
+  while (i + 1 < Pos && Buffer[i] == '0') ++i;
+  if (Pos - i > 16) Error("Invalid property value");
   std::uint64_t v = 0;
-  for (std::size_t i = TokenStart + 1; i < Pos; ++i) v = v << 4 | static_cast<unsigned>(HexValue(Buffer[i]));
+  for (; i < Pos; ++i) v = v << 4 | static_cast<unsigned>(HexValue(Buffer[i]));
   return static_cast<std::int64_t>(v);
 }
 

@@ -39,8 +39,9 @@ void AppendCurrency(std::string& out, std::int64_t times10000) {
 }
 
 // What the text of a string consists of: narrow strings are written byte by byte,
-// wide strings character by character, where a character that reads back through
-// code page 1250 is written as its byte and every other as #n.
+// wide strings character by character, where a character below 256 that code page
+// 1250 has is written as its byte and every other as #n; a #n of 256 or more is
+// what makes the text read back wide.
 struct TNarrowChars {
   std::string_view S;
   bool Printable(std::size_t i) const { return static_cast<unsigned char>(S[i]) >= ' ' && S[i] != '\''; }

@@ -12,8 +12,9 @@ namespace run {
 
 // The nesting of BeginObject gives the indent. A float that is infinite or not a
 // number raises EStreamError("Invalid floating point value"), since the text could
-// not be read back; the property is then left out. Bytes reach the stream at the
-// latest when a top-level block ends.
+// not be read back; the property is then left out. A wide string without a
+// character of 256 or more would read back narrow, so it is written as its code page
+// 1250 form. Bytes reach the stream at the latest when a top-level block ends.
 class TTextObjectWriter : public TObjectSink {
 public:
   explicit TTextObjectWriter(TStream& out);

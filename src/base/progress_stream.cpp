@@ -1,21 +1,31 @@
 #include "base/progress_stream.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace run {
 
-TProgressStream::TProgressStream(const std::string& fileName, std::int32_t tag, TProgressHandler handler)
-    : Owned(std::make_unique<TFileStream>(fileName, platform::fmOpenRead | platform::fmShareDenyNone)),
-      Source(Owned.get()), Tag(tag), Handler(std::move(handler)), Total(Source->Size()) {}
+namespace {
+// The handler takes 32-bit values; larger positions are reported as the largest.
+std::int32_t Clamp32(std::int64_t value) {
+  return static_cast<std::int32_t>(std::min<std::int64_t>(value, std::numeric_limits<std::int32_t>::max()));
+}
+} // namespace
 
-TProgressStream::TProgressStream(TStream& source, std::int32_t tag, TProgressHandler handler)
-    : Source(&source), Tag(tag), Handler(std::move(handler)), Total(source.Size()) {}
+TProgressStream::TProgressStream(const std::string& fileName, std::int32_t tag, TProgressProc handler)
+    : Owned(std::make_unique<TFileStream>(fileName, platform::fmOpenRead | platform::fmShareDenyNone)),
+      Source(*Owned), Handler(std::move(handler)), Tag(tag), Total(Source.Size()) {}
+
+TProgressStream::TProgressStream(TStream& source, std::int32_t tag, TProgressProc handler)
+    : Source(source), Handler(std::move(handler)), Tag(tag), Total(source.Size()) {}
 
 std::int32_t TProgressStream::Read(void* buffer, std::int32_t count) {
-  const std::int32_t got = Source->Read(buffer, count);
+  const std::int32_t got = Source.Read(buffer, count);
   if (Handler) {
-    const std::int64_t position = Source->Position();
-    if (position - LastReported > 1999) {
+    const std::int64_t position = Source.Position();
+    if (position - LastReported >= ReportStep) {
       LastReported = position;
-      Handler(static_cast<std::int32_t>(position), static_cast<std::int32_t>(Total), Tag);
+      Handler(Clamp32(position), Clamp32(Total), Tag);
     }
   }
   return got;

@@ -1,8 +1,9 @@
-// A reading stream that reports its progress: every time its position has moved on
-// by 2000 bytes or more since the last report.
+// A reading stream that reports its progress: every time the source's position has
+// moved 2000 bytes or more past the last report, the handler hears (position, the
+// source's size when the progress stream was made, tag). Writing and seeking pass
+// straight to the source.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -11,23 +12,27 @@
 
 namespace run {
 
+using TProgressProc = TProgressHandler;
+
 class TProgressStream : public TStream {
 public:
-  // Over a file it opens itself for reading, sharing allowed (and closes with itself).
-  TProgressStream(const std::string& fileName, std::int32_t tag, TProgressHandler handler);
-  // Over a stream it does not own.
-  TProgressStream(TStream& source, std::int32_t tag, TProgressHandler handler);
+  // A file of its own, opened for reading with sharing allowed and closed with the
+  // progress stream.
+  TProgressStream(const std::string& fileName, std::int32_t tag, TProgressProc handler);
+  // A stream that stays the caller's.
+  TProgressStream(TStream& source, std::int32_t tag, TProgressProc handler);
 
   std::int32_t Read(void* buffer, std::int32_t count) override;
-  std::int32_t Write(const void* buffer, std::int32_t count) override { return Source->Write(buffer, count); }
-  std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override { return Source->Seek(offset, origin); }
-  std::int64_t Size() override { return Source->Size(); }
+  std::int32_t Write(const void* buffer, std::int32_t count) override { return Source.Write(buffer, count); }
+  std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override { return Source.Seek(offset, origin); }
 
 private:
+  static constexpr std::int64_t ReportStep = 2000;
+
   std::unique_ptr<TStream> Owned;
-  TStream* Source;
+  TStream& Source;
+  TProgressProc Handler;
   std::int32_t Tag;
-  TProgressHandler Handler;
   std::int64_t Total;
   std::int64_t LastReported = 0;
 };

@@ -6,39 +6,41 @@
 
 namespace run {
 
-bool IsPacked(TStream& stream) {
-  if (stream.Size() - stream.Position() <= 3) return false;
-  unsigned char head[4];
-  const std::int32_t got = stream.Read(head, 4);
-  if (got == 4 && std::memcmp(head, PackedMarker, 4) == 0) return true;
-  stream.Seek(-got, SeekOrigin::Current);
-  return false;
-}
-
-void PackStream(TStream& source, TStream& dest) {
-  if (source.Size() > PackThreshold) {
-    dest.WriteBuffer(PackedMarker, 4);
-    CompressStream(source, dest);
-  } else {
-    dest.CopyFrom(source, source.Size() - source.Position());
-  }
-}
-
-void PackFile(const std::string& fromPath, const std::string& toPath) {
-  TFileStream source(fromPath, platform::fmOpenRead | platform::fmShareDenyNone);
-  TFileStream dest(toPath, fmCreate);
-  PackStream(source, dest);
-}
-
 namespace {
 std::unique_ptr<TStream> Unpacked(std::unique_ptr<TStream> stream) {
   if (!IsPacked(*stream)) return stream;
   auto memory = std::make_unique<TMemoryStream>();
   DecompressStream(*stream, *memory);
   memory->SetPosition(0);
-  return memory;  // the framed stream is closed here
+  return memory;
 }
 } // namespace
+
+bool IsPacked(TStream& stream) {
+  if (stream.Size() - stream.Position() < static_cast<std::int64_t>(sizeof PackedMarker)) return false;
+  unsigned char head[sizeof PackedMarker];
+  const std::int32_t got = stream.Read(head, sizeof head);
+  if (got == static_cast<std::int32_t>(sizeof head) && std::memcmp(head, PackedMarker, sizeof head) == 0) return true;
+  if (got > 0) stream.Seek(-got, SeekOrigin::Current);
+  return false;
+}
+
+void PackStream(TStream& source, TStream& dest) {
+  if (source.Size() > PackThreshold) {
+    dest.WriteBuffer(PackedMarker, sizeof PackedMarker);
+    CompressStream(source, dest);
+    return;
+  }
+  // CopyFrom takes a count of 0 as "everything from the start".
+  const std::int64_t rest = source.Size() - source.Position();
+  if (rest > 0) dest.CopyFrom(source, rest);
+}
+
+void PackFile(const std::string& fromPath, const std::string& toPath) {
+  TFileStream source(fromPath, platform::fmOpenRead);
+  TFileStream dest(toPath, fmCreate);
+  PackStream(source, dest);
+}
 
 TVirtStream::TVirtStream(std::unique_ptr<TStream> stream) : Inner(Unpacked(std::move(stream))) {}
 

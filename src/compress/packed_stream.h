@@ -1,8 +1,8 @@
-// Framed data: a file or embedded block stored either plain or as the marker
-// 2C 91 4A E3 followed by an implode stream. Readers never need to know which.
+// Framed data: the marker 2C 91 4A E3 followed by an implode stream. Writers frame
+// data longer than 1000 bytes; readers open plain and framed data alike through
+// TVirtStream.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -11,24 +11,25 @@
 namespace run {
 
 inline constexpr unsigned char PackedMarker[4] = {0x2C, 0x91, 0x4A, 0xE3};
-// Data of this many bytes or fewer is always stored plain.
-inline constexpr std::int64_t PackThreshold = 1000;
+inline constexpr std::int64_t PackThreshold = 1000; // larger sources are framed
 
-// Whether the marker stands at the stream's position: if so the stream is left after
-// it, otherwise where it was. Streams with 3 bytes or fewer left are plain.
+// Whether the marker follows the current position. If so the stream is left after
+// it; otherwise where it was.
 bool IsPacked(TStream& stream);
-// Frames source (from its position) into dest when its whole size is above 1000
-// bytes, else copies it.
+
+// Frames the source from its current position when its whole size is over 1000
+// bytes, else copies it plain.
 void PackStream(TStream& source, TStream& dest);
-// PackStream from one file into a created (or emptied) one.
 void PackFile(const std::string& fromPath, const std::string& toPath);
 
-// Reads framed or plain data as plain bytes: framed data is unpacked into memory on
-// opening, plain data is read straight through. Owns its inner stream.
+// Reads plain or framed data from the given stream's current position on. Framed
+// data is unpacked into memory when opening (the given stream is then destroyed);
+// plain data is read from the given stream itself. Damaged framed data raises
+// EPKWareError.
 class TVirtStream : public TStream {
 public:
-  // Raises "PKWareError "%s"" for damaged framed data.
   explicit TVirtStream(std::unique_ptr<TStream> stream);
+
   std::int32_t Read(void* buffer, std::int32_t count) override { return Inner->Read(buffer, count); }
   std::int32_t Write(const void* buffer, std::int32_t count) override { return Inner->Write(buffer, count); }
   std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override { return Inner->Seek(offset, origin); }

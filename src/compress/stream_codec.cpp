@@ -7,52 +7,53 @@
 
 namespace run {
 
-EPKWareError::EPKWareError(int code) : Exception(Format("PKWareError \"%s\"", PKWareErrorName(code))), Code(code) {}
-
 namespace {
 
-struct TStreams {
+struct TStreamPair {
   TStream& Source;
   TStream& Dest;
   bool WriteFailed = false;
-};
 
-std::uint32_t ReadProc(char* buffer, std::uint32_t size, void* userData) {
-  auto* streams = static_cast<TStreams*>(userData);
-  const std::int32_t got = streams->Source.Read(buffer, static_cast<std::int32_t>(size));
-  return got > 0 ? static_cast<std::uint32_t>(got) : 0;  // a failing read is the end of the input
-}
-
-void WriteProc(const char* buffer, std::uint32_t size, void* userData) {
-  auto* streams = static_cast<TStreams*>(userData);
-  if (streams->WriteFailed) return;
-  try {
-    streams->Dest.WriteBuffer(buffer, size);
-  } catch (const Exception&) {
-    streams->WriteFailed = true;
+  // A failed read counts as the end of the input.
+  static std::uint32_t Read(char* buffer, std::uint32_t size, void* self) {
+    const std::int32_t n = static_cast<TStreamPair*>(self)->Source.Read(buffer, static_cast<std::int32_t>(size));
+    return n > 0 ? static_cast<std::uint32_t>(n) : 0;
   }
-}
 
-template <std::size_t WorkSize, class Run> void RunCodec(TStream& source, TStream& dest, Run run) {
-  TStreams streams{source, dest};
-  const std::unique_ptr<std::max_align_t[]> work(new std::max_align_t[WorkSize / sizeof(std::max_align_t) + 1]);
-  int code = run(work.get(), &streams);
-  if (code == pk_NoError && streams.WriteFailed) code = pk_Abort;
-  if (code != pk_NoError) throw EPKWareError(code);
-}
+  // After a failed write the rest of the output is dropped; the caller reports it.
+  static void Write(const char* buffer, std::uint32_t size, void* self) {
+    auto& pair = *static_cast<TStreamPair*>(self);
+    while (size > 0 && !pair.WriteFailed) {
+      const std::int32_t n = pair.Dest.Write(buffer, static_cast<std::int32_t>(size));
+      if (n <= 0) {
+        pair.WriteFailed = true;
+      } else {
+        buffer += n;
+        size -= static_cast<std::uint32_t>(n);
+      }
+    }
+  }
+
+  void Check(int result) const {
+    if (result != pk_NoError) throw EPKWareError(result);
+    if (WriteFailed) throw EPKWareError(pk_Abort);
+  }
+};
 
 } // namespace
 
+EPKWareError::EPKWareError(int code) : Exception(Format("PKWareError \"%s\"", PKWareErrorName(code))), Code(code) {}
+
 void CompressStream(TStream& source, TStream& dest) {
-  RunCodec<ImplodeWorkSize>(source, dest, [](void* work, TStreams* streams) {
-    return Implode(ReadProc, WriteProc, work, streams, pk_Binary, 4096);
-  });
+  const auto work = std::make_unique<unsigned char[]>(ImplodeWorkSize);
+  TStreamPair pair{source, dest};
+  pair.Check(Implode(TStreamPair::Read, TStreamPair::Write, work.get(), &pair, pk_Binary, 4096));
 }
 
 void DecompressStream(TStream& source, TStream& dest) {
-  RunCodec<ExplodeWorkSize>(source, dest, [](void* work, TStreams* streams) {
-    return Explode(ReadProc, WriteProc, work, streams);
-  });
+  const auto work = std::make_unique<unsigned char[]>(ExplodeWorkSize);
+  TStreamPair pair{source, dest};
+  pair.Check(Explode(TStreamPair::Read, TStreamPair::Write, work.get(), &pair));
 }
 
 } // namespace run

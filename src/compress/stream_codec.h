@@ -1,6 +1,6 @@
-// The codec between streams: implode and explode from a source stream's current
-// position to a destination stream's current position, always binary mode with a
-// 4096-byte dictionary when compressing.
+// The codec between streams: implode or explode from the source stream's current
+// position to the destination stream's current position. Compression is always
+// binary mode with a 4096-byte dictionary.
 #pragma once
 
 #include "base/exception.h"
@@ -8,7 +8,8 @@
 
 namespace run {
 
-// A codec failure: "PKWareError "%s"" with the error code's name.
+// A codec error code turned into "PKWareError "%s"" with the code's name. A
+// destination stream that stops taking bytes is reported as "ABORT".
 class EPKWareError : public Exception {
 public:
   explicit EPKWareError(int code);
@@ -16,7 +17,6 @@ public:
 };
 
 void CompressStream(TStream& source, TStream& dest);
-// A destination that refuses bytes ends the run as "ABORT".
 void DecompressStream(TStream& source, TStream& dest);
 
 } // namespace run

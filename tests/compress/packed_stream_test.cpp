@@ -3,77 +3,76 @@
 #include <gtest/gtest.h>
 
 #include "base/progress_stream.h"
+#include "codec_support.h"
 #include "compress/stream_codec.h"
+#include "platform/temp_prefix.h"
 
-namespace run {
+namespace run::test {
 namespace {
 
-std::string Repeat(std::size_t n) {
-  std::string s(n, '\0');
-  for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>('a' + (i * 7 + i / 13) % 26);
-  return s;
-}
+const std::string Marker(reinterpret_cast<const char*>(PackedMarker), sizeof PackedMarker);
 
-std::string Packed(const std::string& plain) {
-  TMemoryStream source(plain), dest;
-  PackStream(source, dest);
-  return dest.Bytes();
-}
+// A memory stream that tells when it is destroyed.
+class TTrackedStream : public TMemoryStream {
+public:
+  TTrackedStream(std::string data, bool& destroyed) : TMemoryStream(std::move(data)), Destroyed(destroyed) {}
+  ~TTrackedStream() override { Destroyed = true; }
 
-TEST(PackStream, FramesOnlyAbove1000Bytes) {
-  EXPECT_EQ(Packed(Repeat(1000)), Repeat(1000));
-  const std::string framed = Packed(Repeat(1001));
-  ASSERT_GT(framed.size(), 6u);
-  EXPECT_EQ(framed.substr(0, 6), std::string("\x2C\x91\x4A\xE3\x00\x06", 6));
-  EXPECT_EQ(Packed(""), "");
-}
+private:
+  bool& Destroyed;
+};
 
-TEST(VirtStream, ReadsFramedAndPlainDataAlike) {
-  for (std::size_t size : {0, 3, 1000, 1001, 70000}) {
-    SCOPED_TRACE(size);
-    const std::string plain = Repeat(size);
-    TVirtStream stream(std::make_unique<TMemoryStream>(Packed(plain)));
-    EXPECT_EQ(stream.Size(), static_cast<std::int64_t>(size));
-    if (size > 10) {
-      stream.SetPosition(static_cast<std::int64_t>(size) - 10);
-      char tail[10];
-      stream.ReadBuffer(tail, 10);
-      EXPECT_EQ(std::string(tail, 10), plain.substr(size - 10));
-      stream.SetPosition(0);
-    }
-    std::string all(size, '\0');
-    stream.ReadBuffer(all.data(), static_cast<std::int64_t>(size));
-    EXPECT_EQ(all, plain);
+// Takes Room bytes, then refuses every write.
+class TFullStream : public TMemoryStream {
+public:
+  explicit TFullStream(std::int64_t room) : Room(room) {}
+  std::int32_t Write(const void* buffer, std::int32_t count) override {
+    const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(count, Room - Size()));
+    return n <= 0 ? 0 : TMemoryStream::Write(buffer, n);
   }
+
+private:
+  std::int64_t Room;
+};
+
+std::string ReadAll(TStream& s) {
+  std::string out(static_cast<std::size_t>(s.Size() - s.Position()), '\0');
+  s.ReadBuffer(out.data(), static_cast<std::int64_t>(out.size()));
+  return out;
 }
 
-TEST(VirtStream, LooksForTheMarkerAtTheCurrentPosition) {
-  const std::string framed = Packed(Repeat(5000));
-  auto inner = std::make_unique<TMemoryStream>(std::string(10, '-') + framed);
-  inner->SetPosition(10);
-  TVirtStream stream(std::move(inner));
-  EXPECT_EQ(stream.Size(), 5000);
+std::string Framed(const std::string& data) { return Marker + ImplodeString(data, 4096).Output; }
 
-  auto plain = std::make_unique<TMemoryStream>(framed + "x");
-  plain->SetPosition(1);  // no marker there: read through from byte 1
-  TVirtStream through(std::move(plain));
-  EXPECT_EQ(through.Position(), 1);
+TEST(StreamCodec, WorksBetweenTheCurrentPositions) {
+  const std::string data = RandomBytes(20000, 8, 1);
+  TMemoryStream source("skip" + data), packed;
+  source.SetPosition(4);
+  packed.WriteString("head");
+  CompressStream(source, packed);
+  EXPECT_EQ(packed.Bytes().substr(0, 6), std::string("head\x00\x06", 6));
+  packed.SetPosition(4);
+  TMemoryStream unpacked;
+  unpacked.WriteString("x");
+  DecompressStream(packed, unpacked);
+  EXPECT_TRUE(unpacked.Bytes() == "x" + data);
 }
 
-TEST(VirtStream, DamagedFramedDataRaisesTheCodecError) {
-  const std::string framed = Packed(Repeat(5000));
-  const std::string Truncated = framed.substr(0, framed.size() / 2);
+TEST(StreamCodec, RaisesTheCodecsErrorByName) {
+  const std::string truncated = ImplodeString(RandomBytes(5000, 4, 2), 4096).Output.substr(0, 300);
   const struct {
-    std::string Bytes;
+    std::string Stream;
     const char* Message;
   } cases[] = {
-      {std::string("\x2C\x91\x4A\xE3", 4), "PKWareError \"BAD_DATA\""},
-      {std::string("\x2C\x91\x4A\xE3\x00\x07\x00\x00\x00", 9), "PKWareError \"INVALID_DICTSIZE\""},
-      {Truncated, "PKWareError \"ABORT\""},
+      {std::string("\x00\x07\x01\xFF\x00", 5), "PKWareError \"INVALID_DICTSIZE\""},
+      {std::string("\x02\x06\x01\xFF\x00", 5), "PKWareError \"INVALID_MODE\""},
+      {std::string("\x07\x02\x01\xFF\x00", 5), "PKWareError \"INVALID_DICTSIZE\""},
+      {std::string("\x00\x06\x01\xFF", 4), "PKWareError \"BAD_DATA\""},
+      {truncated, "PKWareError \"ABORT\""},
   };
   for (const auto& c : cases) {
+    TMemoryStream source(c.Stream), dest;
     try {
-      TVirtStream stream(std::make_unique<TMemoryStream>(c.Bytes));
+      DecompressStream(source, dest);
       ADD_FAILURE() << c.Message;
     } catch (const EPKWareError& e) {
       EXPECT_EQ(e.Message, c.Message);
@@ -81,30 +80,147 @@ TEST(VirtStream, DamagedFramedDataRaisesTheCodecError) {
   }
 }
 
-TEST(ProgressStream, ReportsEvery2000BytesOfProgress) {
+TEST(StreamCodec, ReportsADestinationThatStopsTakingBytesAsAbort) {
+  const std::string data = RandomBytes(50000, 256, 3);
+  TMemoryStream source(data);
+  TFullStream full(3000);
+  try {
+    CompressStream(source, full);
+    FAIL();
+  } catch (const EPKWareError& e) {
+    EXPECT_EQ(e.Message, "PKWareError \"ABORT\"");
+    EXPECT_EQ(e.Code, pk_Abort);
+  }
+  TMemoryStream packed(ImplodeString(data, 4096).Output);
+  TFullStream fullToo(3000);
+  EXPECT_THROW(DecompressStream(packed, fullToo), EPKWareError);
+}
+
+TEST(IsPacked, LooksForTheMarkerAtTheCurrentPosition) {
   const struct {
-    std::int32_t Block;
-    std::int64_t Total;
-    std::vector<std::int32_t> Reports;
+    std::string Data;
+    std::int64_t Start;
+    bool Packed;
+    std::int64_t After;
   } cases[] = {
-      {1000, 5000, {2000, 4000}},
-      {5000, 5000, {5000}},
-      {1999, 1999, {}},
+      {Marker.substr(0, 3), 0, false, 0},          // too short: nothing read
+      {Marker, 0, true, 4},                        // left after the marker
+      {"abcd" + Marker, 0, false, 0},              // put back
+      {"0123456789" + Marker + "xyz", 10, true, 14},
+      {Marker + "0123456789", 10, false, 10},
   };
   for (const auto& c : cases) {
-    TMemoryStream source(std::string(static_cast<std::size_t>(c.Total), 'x'));
-    std::vector<std::int32_t> reports;
-    TProgressStream stream(source, 7, [&](std::int32_t position, std::int32_t total, std::int32_t tag) {
-      EXPECT_EQ(total, c.Total);
-      EXPECT_EQ(tag, 7);
-      reports.push_back(position);
-    });
-    std::string buffer(static_cast<std::size_t>(c.Block), '\0');
-    while (stream.Read(buffer.data(), c.Block) > 0) {
-    }
-    EXPECT_EQ(reports, c.Reports) << c.Block;
+    TMemoryStream s(c.Data);
+    s.SetPosition(c.Start);
+    EXPECT_EQ(IsPacked(s), c.Packed) << c.Data;
+    EXPECT_EQ(s.Position(), c.After) << c.Data;
   }
 }
 
+TEST(PackStream, FramesOnlySourcesLongerThan1000Bytes) {
+  const std::string plain = RandomBytes(1000, 256, 4);
+  TMemoryStream small(plain), smallOut;
+  PackStream(small, smallOut);
+  EXPECT_TRUE(smallOut.Bytes() == plain);
+
+  const std::string data = RandomBytes(1001, 256, 5);
+  TMemoryStream big(data), bigOut;
+  PackStream(big, bigOut);
+  EXPECT_EQ(bigOut.Bytes().substr(0, 6), Marker + std::string("\x00\x06", 2));
+  EXPECT_TRUE(ExplodeString(bigOut.Bytes().substr(4)).Output == data);
+
+  // The whole size decides; the data is taken from the current position.
+  TMemoryStream partial(data), partialOut;
+  partial.SetPosition(900);
+  PackStream(partial, partialOut);
+  EXPECT_TRUE(ExplodeString(partialOut.Bytes().substr(4)).Output == data.substr(900));
+  TMemoryStream atEnd(plain), atEndOut;
+  atEnd.SetPosition(1000);
+  PackStream(atEnd, atEndOut);
+  EXPECT_EQ(atEndOut.Size(), 0);
+}
+
+TEST(VirtStream, ReadsPlainDataFromTheGivenStream) {
+  bool destroyed = false;
+  {
+    auto s = std::make_unique<TTrackedStream>("0123456789abc", destroyed);
+    s->SetPosition(10);
+    TVirtStream v(std::move(s));
+    EXPECT_EQ(ReadAll(v), "abc");
+    EXPECT_EQ(v.Seek(0, SeekOrigin::Beginning), 0);
+    EXPECT_EQ(v.Size(), 13);
+    EXPECT_FALSE(destroyed);
+  }
+  EXPECT_TRUE(destroyed); // owned
+  auto three = OpenPacked(std::make_unique<TMemoryStream>(Marker.substr(0, 3)));
+  EXPECT_EQ(ReadAll(*three), Marker.substr(0, 3));
+}
+
+TEST(VirtStream, PlainDataKeepsReportingProgressAsItIsRead) {
+  TMemoryStream source(std::string(5000, 'p'));
+  std::vector<std::int32_t> positions;
+  TVirtStream v(std::make_unique<TProgressStream>(
+      source, 0, [&](std::int32_t position, std::int32_t, std::int32_t) { positions.push_back(position); }));
+  EXPECT_TRUE(positions.empty());
+  EXPECT_EQ(ReadAll(v), std::string(5000, 'p'));
+  EXPECT_EQ(positions, std::vector<std::int32_t>{5000});
+}
+
+TEST(VirtStream, UnpacksFramedDataIntoMemory) {
+  const std::string data = RandomBytes(30000, 16, 6);
+  const std::string stored = "0123456789" + Framed(data);
+  bool destroyed = false;
+  // At position 0 the marker is not there: plain.
+  EXPECT_EQ(OpenPacked(std::make_unique<TMemoryStream>(stored))->Size(), static_cast<std::int64_t>(stored.size()));
+
+  auto s = std::make_unique<TTrackedStream>(stored, destroyed);
+  s->SetPosition(10);
+  TVirtStream framed(std::move(s));
+  EXPECT_TRUE(destroyed); // unpacked at once; the given stream is gone
+  EXPECT_EQ(framed.Size(), static_cast<std::int64_t>(data.size()));
+  char c;
+  for (std::int64_t at : {29999, 0, 12345}) {
+    framed.SetPosition(at);
+    ASSERT_EQ(framed.Read(&c, 1), 1);
+    EXPECT_EQ(c, data[static_cast<std::size_t>(at)]);
+  }
+}
+
+TEST(VirtStream, RaisesForDamagedFramedDataAndReleasesTheStream) {
+  const struct {
+    std::string Data;
+    const char* Message;
+  } cases[] = {
+      {Marker, "PKWareError \"BAD_DATA\""}, // an empty implode stream after the marker
+      {Framed(RandomBytes(5000, 4, 7)).substr(0, 200), "PKWareError \"ABORT\""},
+  };
+  for (const auto& c : cases) {
+    bool destroyed = false;
+    try {
+      TVirtStream v(std::make_unique<TTrackedStream>(c.Data, destroyed));
+      ADD_FAILURE() << c.Message;
+    } catch (const EPKWareError& e) {
+      EXPECT_EQ(e.Message, c.Message);
+    }
+    EXPECT_TRUE(destroyed);
+  }
+}
+
+class PackFileTest : public run::testing::TempPrefix {};
+
+TEST_F(PackFileTest, PacksFilesThatOpenPackedFileReadsBack) {
+  const std::string big = RandomBytes(5000, 8, 8), small = "short and plain";
+  WriteHost(DriveC("big.txt"), big);
+  WriteHost(DriveC("small.txt"), small);
+  PackFile(DriveC("big.txt"), DriveC("big.pak"));
+  PackFile(DriveC("small.txt"), DriveC("small.pak"));
+  EXPECT_EQ(ReadHost(DriveC("big.pak")).substr(0, 4), Marker);
+  EXPECT_LT(ReadHost(DriveC("big.pak")).size(), big.size());
+  EXPECT_EQ(ReadHost(DriveC("small.pak")), small);
+  EXPECT_TRUE(ReadAll(*OpenPackedFile(DriveC("big.pak"))) == big);
+  EXPECT_EQ(ReadAll(*OpenPackedFile(DriveC("small.pak"))), small);
+  EXPECT_THROW(OpenPackedFile(DriveC("missing.pak")), EStreamError);
+}
+
 } // namespace
-} // namespace run
+} // namespace run::test

@@ -1,0 +1,77 @@
+#include "base/progress_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "base/exception.h"
+#include "platform/temp_prefix.h"
+
+namespace run {
+namespace {
+
+struct TReport {
+  std::int32_t Position, Total, Tag;
+  bool operator==(const TReport&) const = default;
+};
+
+class ProgressStreamTest : public run::testing::TempPrefix {
+protected:
+  std::vector<TReport> Reports;
+  TProgressProc Recorder() {
+    return [this](std::int32_t position, std::int32_t total, std::int32_t tag) {
+      Reports.push_back({position, total, tag});
+    };
+  }
+};
+
+TEST_F(ProgressStreamTest, ReportsEvery2000BytesRead) {
+  WriteHost(DriveC("data.bin"), std::string(5000, 'x'));
+  const struct {
+    std::vector<std::int32_t> Reads;
+    std::vector<TReport> Expected;
+  } cases[] = {
+      {{1000, 1000, 1000, 1000, 1000}, {{2000, 5000, 7}, {4000, 5000, 7}}}, // not at 5000
+      {{5000}, {{5000, 5000, 7}}},
+      {{1000, 999}, {}},
+      {{999, 1000, 1, 1999}, {{2000, 5000, 7}}}, // 1999 past the last report is not enough
+  };
+  for (const auto& c : cases) {
+    Reports.clear();
+    TProgressStream s(DriveC("data.bin"), 7, Recorder());
+    std::string buffer(5000, '\0');
+    for (std::int32_t n : c.Reads) EXPECT_EQ(s.Read(buffer.data(), n), n);
+    EXPECT_EQ(Reports, c.Expected);
+  }
+}
+
+TEST_F(ProgressStreamTest, PassesWritesAndSeeksToTheCallersStream) {
+  TMemoryStream source(std::string(3000, 'a'));
+  {
+    TProgressStream s(source, 3, Recorder());
+    s.Seek(2500, SeekOrigin::Beginning);
+    EXPECT_EQ(s.Write("bcd", 3), 3);
+    EXPECT_EQ(source.Position(), 2503);
+    s.SetPosition(0);
+    char buffer[2100];
+    s.ReadBuffer(buffer, sizeof buffer);
+    // The size is the source's when the progress stream was made.
+    EXPECT_EQ(Reports, (std::vector<TReport>{{2100, 3000, 3}}));
+  }
+  EXPECT_EQ(source.Bytes().substr(2500, 3), "bcd"); // still the caller's
+  TProgressStream silent(source, 0, nullptr);
+  char c;
+  EXPECT_EQ(silent.Read(&c, 1), 1);
+}
+
+TEST_F(ProgressStreamTest, NamesTheFileItCannotOpen) {
+  try {
+    TProgressStream s(DriveC("none.bin"), 0, Recorder());
+    FAIL();
+  } catch (const EStreamError& e) {
+    EXPECT_EQ(e.Message, "Cannot open file " + DriveC("none.bin"));
+  }
+}
+
+} // namespace
+} // namespace run
