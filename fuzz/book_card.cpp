@@ -1,10 +1,8 @@
 // Any bytes read as a book card file (object text, then the binary object form).
-// Every failure of a read is one of the system's exceptions; a card read from text
-// is written back as text and read again, which must succeed (the binary form holds
-// names that have no text form, so it is not held to that).
+// Every failure of a read is one of the system's exceptions; a card that was read is
+// written back as text and read again, which must succeed.
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 #include "base/config_io.h"
 #include "base/exception.h"
@@ -21,7 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const run::Exception&) {
     return 0;
   }
-  if (size >= 4 && std::memcmp(data, "TPF0", 4) == 0) return 0;
   const std::string text = run::ObjectToString(card.get());
   run::TReadOnlyMemoryStream again(text.data(), text.size());
   if (run::TBookCard::FromStream(again)->RefCount() != 1) std::abort();

@@ -26,8 +26,20 @@ TComponent::~TComponent() {
   if (FOwner) FOwner->RemoveComponent(this);
 }
 
+namespace {
+// Names are written as identifiers in object texts; anything else could not be read back.
+bool IsValidIdent(const std::string& name) {
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  if (!letter(name[0])) return false;
+  for (char c : name)
+    if (!letter(c) && !(c >= '0' && c <= '9')) return false;
+  return true;
+}
+} // namespace
+
 void TComponent::SetName(const std::string& name) {
   if (name == FName) return;
+  if (!name.empty() && !IsValidIdent(name)) throw Exception(Format("%s is not a valid component name", name));
   if (FOwner && !name.empty()) {
     const TComponent* other = FOwner->FindComponent(name);
     if (other && other != this) throw Exception(Format("A component named %s already exists", name));

@@ -19,7 +19,8 @@ public:
 
   const std::string& Name() const { return FName; }
   // Raises "A component named %s already exists" when the owner has another
-  // component of that name; an empty name is never checked.
+  // component of that name, "%s is not a valid component name" for a name that is
+  // not an identifier; an empty name is never checked.
   void SetName(const std::string& name);
   std::int32_t Tag = 0;
 

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "base/config_io.h"
+#include "base/file_exists.h"
 #include "base/file_utils.h"
 #include "base/format.h"
 #include "base/properties.h"
-#include "platform/filesys.h"
-#include "platform/paths.h"
+#include "base/shared_folder.h"
 
 namespace run {
 
@@ -31,22 +31,6 @@ const TClassInfo& TOruNetEnvir::StaticClass() {
   return info;
 }
 
-namespace {
-
-bool IsFile(const std::string& path) {
-  const std::uint32_t attributes = platform::FileGetAttr(path);
-  return attributes != platform::InvalidFileAttributes && !(attributes & platform::faDirectory);
-}
-
-// The Windows directory with "\" ensured, and "Oru\".
-std::string SharedFolder() {
-  std::string dir = platform::WindowsDirectory();
-  if (dir.empty() || dir.back() != '\\') dir += '\\';
-  return dir + "Oru\\";
-}
-
-} // namespace
-
 void CopyNetEnvironment(const std::string& runConfigPath) {
   const std::size_t last = runConfigPath.rfind('\\');
   const std::size_t previous = last == std::string::npos || last == 0 ? std::string::npos : runConfigPath.rfind('\\', last - 1);
@@ -57,7 +41,7 @@ void CopyNetEnvironment(const std::string& runConfigPath) {
   }
 
   const std::string source = Format("%sOruNet.ini", parent);
-  if (!IsFile(source)) return;
+  if (!FileExists(source)) return;
   const std::string text = FileToString(source);
   TReadOnlyMemoryStream stream(text.data(), text.size());
   const std::unique_ptr<TOruNetEnvir> envir = ReadObjectAs<TOruNetEnvir>(stream);
@@ -66,7 +50,7 @@ void CopyNetEnvironment(const std::string& runConfigPath) {
   envir->NetVolLab = folder;
   envir->NetUserDir = Format("%sUsers\\", parent);
 
-  const std::string shared = SharedFolder();
+  const std::string shared = SharedDirectory();
   CreateDirPath(shared);
   StringToFile(ObjectToString(envir.get()), shared + "OruNet.ini");
 }

@@ -31,12 +31,6 @@ const TClassInfo& TFileItem::StaticClass() {
   return info;
 }
 
-std::string IncludeTrailingBackslash(const std::string& path) {
-  return !path.empty() && path.back() == '\\' ? path : path + "\\";
-}
-
-std::string SharedDirectory() { return IncludeTrailingBackslash(platform::WindowsDirectory()) + "Oru\\"; }
-
 std::string MaskExtension(const std::string& path) {
   const std::size_t dot = path.rfind('.');
   if (dot == std::string::npos) return path;

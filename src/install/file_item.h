@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "base/shared_folder.h"
 #include "base/stream.h"
 #include "install/item.h"
 #include "install/setup_callback.h"
@@ -65,10 +66,6 @@ public:
   virtual void DoUserInstall(int phase);
 };
 
-// The shared folder: the Windows directory, "\" ensured, then "Oru\".
-std::string SharedDirectory();
-// A directory path with "\" at its end.
-std::string IncludeTrailingBackslash(const std::string& path);
 // 'Prg\Run.exe' → 'Prg\Run.ex_' for the extensions exe, dll and bpl (case-sensitive).
 std::string MaskExtension(const std::string& path);
 // A local path: its second character is ":".

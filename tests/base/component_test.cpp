@@ -20,6 +20,7 @@ TEST(Component, OwnerFreesWhatItOwnsAndNamesAreUniqueWithoutCase) {
     a->SetName("Alpha");
     auto* b = new TTestItem(&root);
     EXPECT_THROW(b->SetName("ALPHA"), Exception);
+    for (const char* bad : {"1st", "a b", "a.b", "\xE8"}) EXPECT_THROW(b->SetName(bad), Exception) << bad;
     b->SetName("");  // empty names are never checked
     auto* c = new TTestItem(&root);
     c->SetName("");
