@@ -44,10 +44,10 @@ struct TStreamPair {
 
 EPKWareError::EPKWareError(int code) : Exception(Format("PKWareError \"%s\"", PKWareErrorName(code))), Code(code) {}
 
-void CompressStream(TStream& source, TStream& dest) {
+void CompressStream(TStream& source, TStream& dest, int dictSize) {
   const auto work = std::make_unique<unsigned char[]>(ImplodeWorkSize);
   TStreamPair pair{source, dest};
-  pair.Check(Implode(TStreamPair::Read, TStreamPair::Write, work.get(), &pair, pk_Binary, 4096));
+  pair.Check(Implode(TStreamPair::Read, TStreamPair::Write, work.get(), &pair, pk_Binary, dictSize));
 }
 
 void DecompressStream(TStream& source, TStream& dest) {

@@ -1,6 +1,6 @@
 // The codec between streams: implode or explode from the source stream's current
-// position to the destination stream's current position. Compression is always
-// binary mode with a 4096-byte dictionary.
+// position to the destination stream's current position. Compression is binary
+// mode, with a 4096-byte dictionary unless a tool asks for another.
 #pragma once
 
 #include "base/exception.h"
@@ -16,7 +16,7 @@ public:
   int Code;
 };
 
-void CompressStream(TStream& source, TStream& dest);
+void CompressStream(TStream& source, TStream& dest, int dictSize = 4096);
 void DecompressStream(TStream& source, TStream& dest);
 
 } // namespace run

@@ -1,0 +1,47 @@
+// Any bytes imploded (the first byte picks the dictionary size) and exploded again
+// give the bytes back, and the compressed form is never more than 9 bits per byte
+// plus the header and end token.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "compress/pkware.h"
+
+namespace {
+
+struct TBuffer {
+  const char* Data;
+  std::size_t Size;
+  std::size_t Pos = 0;
+  std::string Out;
+};
+
+std::uint32_t Read(char* buffer, std::uint32_t size, void* self) {
+  auto& b = *static_cast<TBuffer*>(self);
+  const std::size_t n = std::min(static_cast<std::size_t>(size), b.Size - b.Pos);
+  std::memcpy(buffer, b.Data + b.Pos, n);
+  b.Pos += n;
+  return static_cast<std::uint32_t>(n);
+}
+
+void Write(const char* buffer, std::uint32_t size, void* self) { static_cast<TBuffer*>(self)->Out.append(buffer, size); }
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const auto implodeWork = std::make_unique<unsigned char[]>(run::ImplodeWorkSize);
+  static const auto explodeWork = std::make_unique<unsigned char[]>(run::ExplodeWorkSize);
+  if (size == 0) return 0;
+  const int dict = 1024 << (data[0] % 3);
+  TBuffer input{reinterpret_cast<const char*>(data) + 1, size - 1, 0, {}};
+  if (run::Implode(Read, Write, implodeWork.get(), &input, run::pk_Binary, dict) != run::pk_NoError) std::abort();
+  if (input.Out.size() > input.Size + (input.Size + 7) / 8 + 4) std::abort();
+  if (input.Size == 0) return 0; // the empty stream is refused by design
+  TBuffer packed{input.Out.data(), input.Out.size(), 0, {}};
+  if (run::Explode(Read, Write, explodeWork.get(), &packed) != run::pk_NoError) std::abort();
+  if (packed.Out.size() != input.Size || std::memcmp(packed.Out.data(), input.Data, input.Size) != 0) std::abort();
+  return 0;
+}

@@ -1,0 +1,161 @@
+// runpack: framed files and bare implode streams on the command line.
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/exception.h"
+#include "base/format.h"
+#include "base/stream.h"
+#include "compress/packed_stream.h"
+#include "compress/stream_codec.h"
+
+namespace {
+
+using namespace run;
+
+const char* const Help =
+    "usage: runpack pack IN OUT                      frame IN when it is longer than 1000 bytes\n"
+    "       runpack unpack IN OUT                    read framed or plain IN\n"
+    "       runpack implode [--dict 1024|2048|4096] IN OUT   bare implode stream (default 4096)\n"
+    "       runpack explode IN OUT                   bare implode stream\n"
+    "IN or OUT \"-\" is standard input or output. A file OUT is written under a\n"
+    "temporary name beside it and renamed when the command succeeded.\n";
+
+// A usage error: exit code 2.
+struct TUsage {
+  std::string Message;
+};
+
+// Standard input or output as a stream that can only be read or written in order.
+class TStdStream : public TStream {
+public:
+  explicit TStdStream(std::FILE* file) : File(file) {}
+  std::int32_t Read(void* buffer, std::int32_t count) override {
+    const std::size_t n = std::fread(buffer, 1, static_cast<std::size_t>(count), File);
+    Pos += static_cast<std::int64_t>(n);
+    return static_cast<std::int32_t>(n);
+  }
+  std::int32_t Write(const void* buffer, std::int32_t count) override {
+    const std::size_t n = std::fwrite(buffer, 1, static_cast<std::size_t>(count), File);
+    Pos += static_cast<std::int64_t>(n);
+    return static_cast<std::int32_t>(n);
+  }
+  // Only the current position can be asked for.
+  std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override {
+    return offset == 0 && origin == SeekOrigin::Current ? Pos : -1;
+  }
+
+private:
+  std::FILE* File;
+  std::int64_t Pos = 0;
+};
+
+// The input; whole in memory when it comes from standard input and the command
+// needs its size.
+std::unique_ptr<TStream> OpenInput(const std::string& path, bool needsSize) {
+  if (path != "-") return std::make_unique<TFileStream>(path, platform::fmOpenRead | platform::fmShareDenyNone);
+  auto in = std::make_unique<TStdStream>(stdin);
+  if (!needsSize) return in;
+  auto memory = std::make_unique<TMemoryStream>();
+  std::vector<char> buffer(1 << 16);
+  for (std::int32_t n; (n = in->Read(buffer.data(), static_cast<std::int32_t>(buffer.size()))) > 0;)
+    memory->WriteBuffer(buffer.data(), n);
+  memory->SetPosition(0);
+  return memory;
+}
+
+// Runs write with the output stream; a file is renamed into place only when write
+// returned, so a failed command leaves no OUT behind (nor changes an old one).
+void WriteOutput(const std::string& path, const std::function<void(TStream&)>& write) {
+  if (path == "-") {
+    TStdStream out(stdout);
+    write(out);
+    if (std::fflush(stdout) != 0) throw EStreamError("Stream write error");
+    return;
+  }
+  std::random_device random;
+  const std::string temp = Format("%s.runpack-%x.tmp", path, static_cast<unsigned>(random()));
+  try {
+    {
+      TFileStream out(temp, fmCreate);
+      write(out);
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0)
+      throw Exception(Format("Cannot rename %s to %s: %s", temp, path, std::string(std::strerror(errno))));
+  } catch (...) {
+    std::remove(temp.c_str());
+    throw;
+  }
+}
+
+void CopyRest(TStream& from, TStream& to) {
+  std::vector<char> buffer(1 << 16);
+  for (std::int32_t n; (n = from.Read(buffer.data(), static_cast<std::int32_t>(buffer.size()))) > 0;)
+    to.WriteBuffer(buffer.data(), n);
+}
+
+int DictSize(const std::string& text) {
+  for (int size : {1024, 2048, 4096})
+    if (text == std::to_string(size)) return size;
+  throw TUsage{Format("--dict takes 1024, 2048 or 4096, not \"%s\"", text)};
+}
+
+void Run(std::vector<std::string> args) {
+  if (args.empty()) throw TUsage{"a command is needed"};
+  const std::string command = args[0];
+  args.erase(args.begin());
+  int dict = 4096;
+  if (command == "implode" && !args.empty() && args[0].rfind("--dict", 0) == 0) {
+    if (args[0].size() > 6 && args[0][6] == '=') {
+      dict = DictSize(args[0].substr(7));
+      args.erase(args.begin());
+    } else if (args[0] == "--dict" && args.size() > 1) {
+      dict = DictSize(args[1]);
+      args.erase(args.begin(), args.begin() + 2);
+    }
+  }
+  if (command != "pack" && command != "unpack" && command != "implode" && command != "explode")
+    throw TUsage{Format("unknown command \"%s\"", command)};
+  if (args.size() != 2) throw TUsage{Format("%s takes IN and OUT", command)};
+  const std::string& inPath = args[0];
+  const std::string& outPath = args[1];
+
+  if (command == "pack") {
+    const auto in = OpenInput(inPath, true);
+    WriteOutput(outPath, [&](TStream& out) { PackStream(*in, out); });
+  } else if (command == "unpack") {
+    TVirtStream in(OpenInput(inPath, true));
+    WriteOutput(outPath, [&](TStream& out) { CopyRest(in, out); });
+  } else if (command == "implode") {
+    const auto in = OpenInput(inPath, false);
+    WriteOutput(outPath, [&](TStream& out) { CompressStream(*in, out, dict); });
+  } else {
+    const auto in = OpenInput(inPath, false);
+    WriteOutput(outPath, [&](TStream& out) { DecompressStream(*in, out); });
+  }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  for (const std::string& arg : args)
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(Help, stdout);
+      return 0;
+    }
+  try {
+    Run(args);
+    return 0;
+  } catch (const TUsage& e) {
+    std::fprintf(stderr, "runpack: %s (see runpack --help)\n", e.Message.c_str());
+    return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "runpack: %s\n", e.what());
+    return 1;
+  }
+}
