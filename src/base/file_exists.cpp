@@ -4,7 +4,7 @@
 
 namespace run {
 
-bool FileExists(const std::string& path) {
+bool FileExists(const std::string &path) {
   const std::uint32_t attributes = platform::FileGetAttr(path);
   return attributes != platform::InvalidFileAttributes && !(attributes & platform::faDirectory);
 }

@@ -5,6 +5,6 @@
 namespace run {
 
 // Whether path names an existing file (not a directory).
-bool FileExists(const std::string& path);
+bool FileExists(const std::string &path);
 
 } // namespace run

@@ -4,7 +4,7 @@
 
 namespace run {
 
-std::string IncludeTrailingBackslash(const std::string& path) {
+std::string IncludeTrailingBackslash(const std::string &path) {
   return !path.empty() && path.back() == '\\' ? path : path + "\\";
 }
 

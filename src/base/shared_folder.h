@@ -7,7 +7,7 @@
 namespace run {
 
 // A directory path with "\" at its end.
-std::string IncludeTrailingBackslash(const std::string& path);
+std::string IncludeTrailingBackslash(const std::string &path);
 // The Windows directory, "\" ensured, then "Oru\".
 std::string SharedDirectory();
 

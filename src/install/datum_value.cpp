@@ -17,9 +17,9 @@ namespace run {
 
 namespace {
 
-std::string DirectoryOf(const std::string& path) { return path.substr(0, path.find_last_of("\\/") + 1); }
+std::string DirectoryOf(const std::string &path) { return path.substr(0, path.find_last_of("\\/") + 1); }
 
-void ReadData(TDatumValue& item, const TValueNode& value) {
+void ReadData(TDatumValue &item, const TValueNode &value) {
   if (value.Type == TValueType::vaNil) return;
   if (value.Type != TValueType::vaBinary) detail::InvalidPropertyValue();
   TReadOnlyMemoryStream data(value.Str.data(), value.Str.size());
@@ -28,12 +28,14 @@ void ReadData(TDatumValue& item, const TValueNode& value) {
 
 // The source file as the group file carries it: framed with fg_GroupItemCompress
 // (when longer than 1000 bytes), as it is otherwise.
-bool WriteData(const TDatumValue& item, TValueNode& value) {
+bool WriteData(const TDatumValue &item, TValueNode &value) {
   if (!WritingGroupData) return false;
   TFileStream source(item.GetItemPath(TItemPathKind::SourceFile), platform::fmOpenRead | platform::fmShareDenyNone);
   TMemoryStream data;
-  if (item.HasFlag(fg_GroupItemCompress)) PackStream(source, data);
-  else data.CopyFrom(source, 0);
+  if (item.HasFlag(fg_GroupItemCompress))
+    PackStream(source, data);
+  else
+    data.CopyFrom(source, 0);
   value.Type = TValueType::vaBinary;
   value.Str = std::move(data.Bytes());
   return true;
@@ -41,13 +43,14 @@ bool WriteData(const TDatumValue& item, TValueNode& value) {
 
 } // namespace
 
-const TClassInfo& TDatumValue::StaticClass() {
-  static const TClassInfo info = DeclareClass<TDatumValue, TFileItem>("TDatumValue", {
-      Property("TimeAsText", &TDatumValue::TimeAsText, &TDatumValue::IgnoreText),
-      Property("Time", &TDatumValue::Time),
-      Property("IgnoreUserInstallError", &TDatumValue::IgnoreUserInstallError),
-      CustomProperty<TDatumValue>("Data", ReadData, WriteData),
-  });
+const TClassInfo &TDatumValue::StaticClass() {
+  static const TClassInfo info = DeclareClass<TDatumValue, TFileItem>(
+      "TDatumValue", {
+                         Property("TimeAsText", &TDatumValue::TimeAsText, &TDatumValue::IgnoreText),
+                         Property("Time", &TDatumValue::Time),
+                         Property("IgnoreUserInstallError", &TDatumValue::IgnoreUserInstallError),
+                         CustomProperty<TDatumValue>("Data", ReadData, WriteData),
+                     });
   return info;
 }
 
@@ -69,8 +72,8 @@ void TDatumValue::AdjustIsInstall() { IsInstall = TimeRuleSaysInstall(); }
 
 void TDatumValue::DoUserInstall(int phase) {
   if (phase != 0) return;
-  TFilesManager* manager = FilesManager();
-  ISetupCallBack* window = manager ? manager->Window : nullptr;
+  TFilesManager *manager = FilesManager();
+  ISetupCallBack *window = manager ? manager->Window : nullptr;
   std::unique_ptr<TStream> source = OpenInstallSource(window ? window->GetProgressTotals() : nullptr,
                                                       window ? window->GetProgressProc() : TSetupProgressProc());
   const std::string target = GetItemPath(TItemPathKind::TargetFile);
@@ -78,22 +81,24 @@ void TDatumValue::DoUserInstall(int phase) {
     if (HasFlag(fg_ErrorIfExists) && FileExists(target))
       throw Exception(Format("TDatumValue.DoUserInstall: File already exists (\"%s\")", target));
     CreateDirPath(DirectoryOf(target));
-    ReplaceFile(target, Time, [&](TStream& out) { out.CopyFrom(*source, source->Size() - source->Position()); });
-  } catch (const EAbort&) {
+    ReplaceFile(target, Time, [&](TStream &out) { out.CopyFrom(*source, source->Size() - source->Position()); });
+  } catch (const EAbort &) {
     throw;
-  } catch (const std::exception&) {
+  } catch (const std::exception &) {
     if (!IgnoreUserInstallError) throw EViolationError(target);
   }
 }
 
-void TDatumValue::WriteMemberFile(const std::string& target, TStream& data) const {
+void TDatumValue::WriteMemberFile(const std::string &target, TStream &data) const {
   const std::int64_t start = data.Position();
   const bool framed = IsPacked(data);
   data.SetPosition(start);
-  ReplaceFile(target, Time, [&](TStream& out) {
+  ReplaceFile(target, Time, [&](TStream &out) {
     if (HasFlag(fg_GroupItemCompressToUserDisk)) {
-      if (framed) out.CopyFrom(data, data.Size() - start);
-      else PackStream(data, out);
+      if (framed)
+        out.CopyFrom(data, data.Size() - start);
+      else
+        PackStream(data, out);
     } else if (HasFlag(fg_GroupItemDeompressToUserDisk) && framed) {
       data.SetPosition(start + 4);
       DecompressStream(data, out);
@@ -103,7 +108,7 @@ void TDatumValue::WriteMemberFile(const std::string& target, TStream& data) cons
   });
 }
 
-void TDatumValue::InstallFromStream(TStream& stream) {
+void TDatumValue::InstallFromStream(TStream &stream) {
   const std::string target = GetItemPath(TItemPathKind::TargetFile);
   if (HasFlag(fg_ErrorIfExists) && FileExists(target)) {
     platform::ShowMessageBox(
@@ -114,9 +119,9 @@ void TDatumValue::InstallFromStream(TStream& stream) {
   try {
     CreateDirPath(DirectoryOf(target));
     WriteMemberFile(target, stream);
-  } catch (const EAbort&) {
+  } catch (const EAbort &) {
     throw;
-  } catch (const std::exception&) {
+  } catch (const std::exception &) {
     platform::ShowMessageBox(Format("Cannot Install file \"%s\"", target), ApplicationTitle(), platform::mbOK);
     throw EAbort();
   }

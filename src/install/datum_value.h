@@ -19,7 +19,7 @@ class TDatumValue : public TFileItem {
 public:
   using TFileItem::TFileItem;
 
-  std::int32_t Time = 0;  // packed date and time of the source file
+  std::int32_t Time = 0; // packed date and time of the source file
   bool IgnoreUserInstallError = false;
 
   // Time as "dd/mm/yyyy hh:mm:ss"; empty for 0. Written for people; ignored when read.
@@ -31,15 +31,15 @@ public:
   void AdjustIsInstall() override;
   void DoUserInstall(int phase) override;
   // Writes the member's data from a group file as the target file.
-  virtual void InstallFromStream(TStream& stream);
+  virtual void InstallFromStream(TStream &stream);
 
 protected:
   // The setter of texts that are written for people and ignored when read back.
-  void IgnoreText(const std::string&) {}
+  void IgnoreText(const std::string &) {}
   bool TimeRuleSaysInstall() const;
   // Writes target from data as the member flags ask (framed as it is, packed, or
   // unpacked), dated with Time.
-  void WriteMemberFile(const std::string& target, TStream& data) const;
+  void WriteMemberFile(const std::string &target, TStream &data) const;
 };
 
 } // namespace run

@@ -10,7 +10,7 @@ namespace run {
 
 bool WritingGroupData = false;
 
-const TClassInfo& TFileGroup::StaticClass() {
+const TClassInfo &TFileGroup::StaticClass() {
   static const TClassInfo info = DeclareClass<TFileGroup, TFileItem>("TFileGroup", {});
   return info;
 }
@@ -20,8 +20,8 @@ class TWritingGroupData {
 public:
   TWritingGroupData() { WritingGroupData = true; }
   ~TWritingGroupData() { WritingGroupData = false; }
-  TWritingGroupData(const TWritingGroupData&) = delete;
-  TWritingGroupData& operator=(const TWritingGroupData&) = delete;
+  TWritingGroupData(const TWritingGroupData &) = delete;
+  TWritingGroupData &operator=(const TWritingGroupData &) = delete;
 };
 } // namespace
 
@@ -44,14 +44,14 @@ void TFileGroup::DoConvert() {
 }
 
 void TFileGroup::ReadSourceInfo() {
-  for (TComponent* c : ComponentList())
-    if (auto* item = dynamic_cast<TFileItem*>(c)) item->ReadSourceInfo();
+  for (TComponent *c : ComponentList())
+    if (auto *item = dynamic_cast<TFileItem *>(c)) item->ReadSourceInfo();
 }
 
 void TFileGroup::DoUserInstall(int phase) {
   if (phase != 0) return TFileItem::DoUserInstall(phase);
-  TFilesManager* manager = FilesManager();
-  ISetupCallBack* window = manager ? manager->Window : nullptr;
+  TFilesManager *manager = FilesManager();
+  ISetupCallBack *window = manager ? manager->Window : nullptr;
   std::unique_ptr<TStream> source = OpenInstallSource(window ? window->GetProgressTotals() : nullptr,
                                                       window ? window->GetProgressProc() : TSetupProgressProc());
   // A detached group resolves its members' targets against the same files manager;
@@ -60,7 +60,7 @@ void TFileGroup::DoUserInstall(int phase) {
   detached.FilesManagerLink = manager;
   try {
     ReadBinaryObjectInto(*source, &detached);
-  } catch (const std::exception&) {
+  } catch (const std::exception &) {
     // A damaged group: members written so far stay; a failing member has shown
     // its own message.
     throw EAbort();

@@ -3,10 +3,10 @@
 #include "base/exception.h"
 #include "base/file_utils.h"
 #include "base/format.h"
+#include "base/progress_stream.h"
 #include "base/properties.h"
 #include "base/text.h"
 #include "compress/packed_stream.h"
-#include "base/progress_stream.h"
 #include "datasrc/url_load.h"
 #include "install/files_manager.h"
 #include "platform/paths.h"
@@ -14,24 +14,25 @@
 
 namespace run {
 
-const TEnumInfo& FileFlagEnum() {
+const TEnumInfo &FileFlagEnum() {
   static const TEnumInfo info{{"fg_SingleNotCompress", "fg_GroupNotCompress", "fg_GroupItemCompress",
                                "fg_GroupItemCompressToUserDisk", "fg_GroupItemDeompressToUserDisk",
                                "fg_ErrorIfExists"}};
   return info;
 }
 
-const TClassInfo& TFileItem::StaticClass() {
-  static const TClassInfo info = DeclareClass<TFileItem, TEItem>("TFileItem", {
-      Property("Path", &TFileItem::Path),
-      Property("InstalTarget", &TFileItem::InstalTarget),
-      Property("DestSize", &TFileItem::DestSize),
-      Property("Flags", &TFileItem::Flags, FileFlagEnum(), 0),
-  });
+const TClassInfo &TFileItem::StaticClass() {
+  static const TClassInfo info =
+      DeclareClass<TFileItem, TEItem>("TFileItem", {
+                                                       Property("Path", &TFileItem::Path),
+                                                       Property("InstalTarget", &TFileItem::InstalTarget),
+                                                       Property("DestSize", &TFileItem::DestSize),
+                                                       Property("Flags", &TFileItem::Flags, FileFlagEnum(), 0),
+                                                   });
   return info;
 }
 
-std::string MaskExtension(const std::string& path) {
+std::string MaskExtension(const std::string &path) {
   const std::size_t dot = path.rfind('.');
   if (dot == std::string::npos) return path;
   std::string ext = path.substr(dot + 1);
@@ -40,9 +41,9 @@ std::string MaskExtension(const std::string& path) {
   return path.substr(0, dot) + "." + ext;
 }
 
-bool IsLocalPath(const std::string& path) { return path.size() >= 2 && path[1] == ':'; }
+bool IsLocalPath(const std::string &path) { return path.size() >= 2 && path[1] == ':'; }
 
-bool IsWebPath(const std::string& path) { return path.size() >= 7 && SameText(path.substr(0, 7), "http://"); }
+bool IsWebPath(const std::string &path) { return path.size() >= 7 && SameText(path.substr(0, 7), "http://"); }
 
 std::string TFileItem::SourceName() const {
   const std::size_t eq = Path.find('=');
@@ -56,7 +57,7 @@ std::string TFileItem::DistributionName() const {
 
 namespace {
 // A name from the medium must stay inside the directory it is joined to.
-void CheckRelativeName(const TFileItem& item, const std::string& name) {
+void CheckRelativeName(const TFileItem &item, const std::string &name) {
   bool safe = !name.empty() && name[0] != '\\' && name[0] != '/' && name.find(':') == std::string::npos;
   std::size_t start = 0;
   while (safe && start <= name.size()) {
@@ -74,7 +75,7 @@ void CheckRelativeName(const TFileItem& item, const std::string& name) {
 std::string TFileItem::TargetDirectory() const {
   if (InstalTarget.empty()) return SharedDirectory();
   if (SameText(InstalTarget, "WinSystem")) return IncludeTrailingBackslash(platform::SystemDirectory());
-  TFilesManager* manager = FilesManager();
+  TFilesManager *manager = FilesManager();
   if (SameText(InstalTarget, "BasicPrgPath")) return manager ? manager->BasicPrgPath : std::string();
   return manager ? manager->TargetPath(InstalTarget) : std::string();
 }
@@ -82,18 +83,18 @@ std::string TFileItem::TargetDirectory() const {
 std::string TFileItem::GetItemPath(TItemPathKind kind) const {
   switch (kind) {
   case TItemPathKind::SourceFile: {
-    TInstallManager* manager = InstallManager();
+    TInstallManager *manager = InstallManager();
     return (manager ? manager->SourcePrgPath : std::string()) + SourceName();
   }
   case TItemPathKind::ImageFile: {
-    TInstallManager* manager = InstallManager();
+    TInstallManager *manager = InstallManager();
     return MaskExtension((manager ? manager->DestPrgPath : std::string()) + DistributionName());
   }
   case TItemPathKind::InstallSource: {
     CheckRelativeName(*this, DistributionName());
-    TFilesManager* manager = FilesManager();
+    TFilesManager *manager = FilesManager();
     std::string path = MaskExtension((manager ? manager->BasicPrgPath : std::string()) + DistributionName());
-    for (char& c : path)
+    for (char &c : path)
       if (c == '\\') c = '/';
     return path;
   }
@@ -106,55 +107,58 @@ std::string TFileItem::GetItemPath(TItemPathKind kind) const {
 
 bool TFileItem::NeedsInstall() const {
   if (IsInstall) return true;
-  for (TComponent* c : ComponentList())
-    if (auto* item = dynamic_cast<TFileItem*>(c); item && item->NeedsInstall()) return true;
+  for (TComponent *c : ComponentList())
+    if (auto *item = dynamic_cast<TFileItem *>(c); item && item->NeedsInstall()) return true;
   return false;
 }
 
-TFilesManager* TFileItem::FilesManager() const {
+TFilesManager *TFileItem::FilesManager() const {
   if (FilesManagerLink) return FilesManagerLink;
-  if (auto* item = dynamic_cast<TFileItem*>(Owner())) return item->FilesManager();
-  if (auto* manager = dynamic_cast<TFilesManager*>(Owner())) return manager;
-  return dynamic_cast<TFilesManager*>(Manager());
+  if (auto *item = dynamic_cast<TFileItem *>(Owner())) return item->FilesManager();
+  if (auto *manager = dynamic_cast<TFilesManager *>(Owner())) return manager;
+  return dynamic_cast<TFilesManager *>(Manager());
 }
 
-std::unique_ptr<TStream> TFileItem::OpenInstallSource(TSetupProgressTotals* totals,
-                                                      const TSetupProgressProc& progress) const {
+std::unique_ptr<TStream> TFileItem::OpenInstallSource(TSetupProgressTotals *totals,
+                                                      const TSetupProgressProc &progress) const {
   if (progress) progress(-1, -1, totals);
   const std::string source = GetItemPath(TItemPathKind::InstallSource);
   TProgressHandler handler;
-  if (progress) handler = [progress, totals](std::int32_t position, std::int32_t size, std::int32_t) {
-    progress(position, size, totals);
-  };
+  if (progress)
+    handler = [progress, totals](std::int32_t position, std::int32_t size, std::int32_t) {
+      progress(position, size, totals);
+    };
   if (IsLocalPath(source)) {
     auto stream = OpenPacked(std::make_unique<TProgressStream>(source, 0, handler));
     if (progress) progress(DestSize, DestSize, totals);
     return stream;
   }
   if (IsWebPath(source)) return OpenPackedFile(UrlDownloadToCache(source, 0, handler));
-  throw Exception(Format("TFileItem.OpenInstallSource: Cannot open \"%s\": neither a local path nor a web location",
-                         source));
+  throw Exception(
+      Format("TFileItem.OpenInstallSource: Cannot open \"%s\": neither a local path nor a web location", source));
 }
 
 void TFileItem::DoConvert() {
   const std::string image = GetItemPath(TItemPathKind::ImageFile);
   CreateDirPath(image.substr(0, image.rfind('\\') + 1));
   const std::string source = GetItemPath(TItemPathKind::SourceFile);
-  if (HasFlag(fg_SingleNotCompress)) CopyFileByStream(source, image);
-  else PackFile(source, image);
+  if (HasFlag(fg_SingleNotCompress))
+    CopyFileByStream(source, image);
+  else
+    PackFile(source, image);
   DestSize = static_cast<std::int32_t>(GetFileSizeByName(image));
 }
 
 void TFileItem::ReadSourceInfo() { throw Exception("Abstract error"); }
 
 void TFileItem::AdjustIsInstall() {
-  for (TComponent* c : ComponentList())
-    if (auto* item = dynamic_cast<TFileItem*>(c)) item->AdjustIsInstall();
+  for (TComponent *c : ComponentList())
+    if (auto *item = dynamic_cast<TFileItem *>(c)) item->AdjustIsInstall();
 }
 
 void TFileItem::DoUserInstall(int phase) {
-  for (TComponent* c : ComponentList())
-    if (auto* item = dynamic_cast<TFileItem*>(c)) item->DoUserInstall(phase);
+  for (TComponent *c : ComponentList())
+    if (auto *item = dynamic_cast<TFileItem *>(c)) item->DoUserInstall(phase);
 }
 
 } // namespace run

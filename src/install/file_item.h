@@ -23,8 +23,8 @@ enum TFileFlag {
   fg_GroupItemDeompressToUserDisk,
   fg_ErrorIfExists,
 };
-using TFileFlags = std::uint8_t;  // bits of TFileFlag
-const TEnumInfo& FileFlagEnum();
+using TFileFlags = std::uint8_t; // bits of TFileFlag
+const TEnumInfo &FileFlagEnum();
 
 enum class TItemPathKind { SourceFile, ImageFile, InstallSource, TargetFile };
 
@@ -33,12 +33,12 @@ class TFileItem : public TEItem {
 public:
   using TEItem::TEItem;
 
-  std::string Path;          // a name, or a source name and a distribution name joined by "="
-  std::string InstalTarget;  // empty, "WinSystem", "BasicPrgPath" or a name of TargetPaths
+  std::string Path;         // a name, or a source name and a distribution name joined by "="
+  std::string InstalTarget; // empty, "WinSystem", "BasicPrgPath" or a name of TargetPaths
   bool IsInstall = false;
-  std::int32_t DestSize = 0;  // bytes of the item's file on the medium
+  std::int32_t DestSize = 0; // bytes of the item's file on the medium
   TFileFlags Flags = 0;
-  TFilesManager* FilesManagerLink = nullptr;  // set on the detached group of an install
+  TFilesManager *FilesManagerLink = nullptr; // set on the detached group of an install
 
   bool HasFlag(TFileFlag flag) const { return (Flags >> flag) & 1u; }
   std::string SourceName() const;
@@ -50,11 +50,11 @@ public:
   std::string TargetDirectory() const;
   // IsInstall of the item or of any item below it.
   bool NeedsInstall() const;
-  TFilesManager* FilesManager() const;
+  TFilesManager *FilesManager() const;
 
   // The item's data from the medium, unpacked when it was stored framed; reports
   // progress through progress (which may be empty) with totals.
-  std::unique_ptr<TStream> OpenInstallSource(TSetupProgressTotals* totals, const TSetupProgressProc& progress) const;
+  std::unique_ptr<TStream> OpenInstallSource(TSetupProgressTotals *totals, const TSetupProgressProc &progress) const;
 
   // Builder: makes the distribution copy and records DestSize.
   virtual void DoConvert();
@@ -67,10 +67,10 @@ public:
 };
 
 // 'Prg\Run.exe' → 'Prg\Run.ex_' for the extensions exe, dll and bpl (case-sensitive).
-std::string MaskExtension(const std::string& path);
+std::string MaskExtension(const std::string &path);
 // A local path: its second character is ":".
-bool IsLocalPath(const std::string& path);
+bool IsLocalPath(const std::string &path);
 // A web location: begins with "http://" in any case.
-bool IsWebPath(const std::string& path);
+bool IsWebPath(const std::string &path);
 
 } // namespace run

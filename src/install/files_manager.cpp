@@ -19,27 +19,28 @@ namespace run {
 
 std::string RunConfigPath;
 
-const TClassInfo& TFilesManager::StaticClass() {
-  static const TClassInfo info = DeclareClass<TFilesManager, TEManager>("TFilesManager", {
-      Property("PrgSubpath", &TFilesManager::PrgSubpath),
-      ObjectProperty("Viewers", &TFilesManager::Viewers),
-      ObjectProperty("RunData", &TFilesManager::RunData),
-      Property("PrgPrefixPath", &TFilesManager::PrgPrefixPath),
-      Property("Version", &TFilesManager::Version).NoDefault(),
-  });
+const TClassInfo &TFilesManager::StaticClass() {
+  static const TClassInfo info = DeclareClass<TFilesManager, TEManager>(
+      "TFilesManager", {
+                           Property("PrgSubpath", &TFilesManager::PrgSubpath),
+                           ObjectProperty("Viewers", &TFilesManager::Viewers),
+                           ObjectProperty("RunData", &TFilesManager::RunData),
+                           Property("PrgPrefixPath", &TFilesManager::PrgPrefixPath),
+                           Property("Version", &TFilesManager::Version).NoDefault(),
+                       });
   return info;
 }
 
-TFilesManager::TFilesManager(TComponent* owner) : TEManager(owner) {}
+TFilesManager::TFilesManager(TComponent *owner) : TEManager(owner) {}
 
-std::unique_ptr<TFilesManager> TFilesManager::CreateFromStream(TStream& stream, const std::string& location) {
+std::unique_ptr<TFilesManager> TFilesManager::CreateFromStream(TStream &stream, const std::string &location) {
   auto manager = std::make_unique<TFilesManager>(nullptr);
   ReadObject(stream, manager.get());
   manager->ComputeBasicPrgPath(location);
   return manager;
 }
 
-void TFilesManager::ComputeBasicPrgPath(const std::string& location) {
+void TFilesManager::ComputeBasicPrgPath(const std::string &location) {
   if (!PrgPrefixPath.empty()) {
     BasicPrgPath = PrgPrefixPath + PrgSubpath;
     return;
@@ -48,16 +49,16 @@ void TFilesManager::ComputeBasicPrgPath(const std::string& location) {
   BasicPrgPath = (cut == std::string::npos ? location : location.substr(0, cut + 1)) + PrgSubpath;
 }
 
-std::string TFilesManager::TargetPath(const std::string& name) const {
-  for (const std::string& line : TargetPaths.Lines) {
+std::string TFilesManager::TargetPath(const std::string &name) const {
+  for (const std::string &line : TargetPaths.Lines) {
     const std::size_t eq = line.find('=');
     if (eq != std::string::npos && SameText(line.substr(0, eq), name)) return line.substr(eq + 1);
   }
   return {};
 }
 
-void TFilesManager::SetTargetPath(const std::string& name, const std::string& value) {
-  for (std::string& line : TargetPaths.Lines) {
+void TFilesManager::SetTargetPath(const std::string &name, const std::string &value) {
+  for (std::string &line : TargetPaths.Lines) {
     const std::size_t eq = line.find('=');
     if (eq != std::string::npos && SameText(line.substr(0, eq), name)) {
       line = name + "=" + value;
@@ -67,15 +68,15 @@ void TFilesManager::SetTargetPath(const std::string& name, const std::string& va
   TargetPaths.Add(name + "=" + value);
 }
 
-std::vector<TFileItem*> TFilesManager::FileItems() const {
-  std::vector<TFileItem*> items;
-  for (TComponent* c : ComponentList())
-    if (auto* item = dynamic_cast<TFileItem*>(c)) items.push_back(item);
+std::vector<TFileItem *> TFilesManager::FileItems() const {
+  std::vector<TFileItem *> items;
+  for (TComponent *c : ComponentList())
+    if (auto *item = dynamic_cast<TFileItem *>(c)) items.push_back(item);
   return items;
 }
 
 void TFilesManager::ResolveAskedPath() {
-  const std::string& name = RunData.AskPathName;
+  const std::string &name = RunData.AskPathName;
   if (name.empty()) return;
   std::string answer;
   const std::string card = Format("%sOruMnger\\bookcard\\_Editpla.%s", SharedDirectory(), name);
@@ -85,52 +86,54 @@ void TFilesManager::ResolveAskedPath() {
 }
 
 namespace {
-bool IsSelectionTree(const TComponent& c) {
-  for (const TClassInfo* cls = &c.ClassType(); cls; cls = cls->Parent)
+bool IsSelectionTree(const TComponent &c) {
+  for (const TClassInfo *cls = &c.ClassType(); cls; cls = cls->Parent)
     if (cls->Name == "TObjectOutline") return true;
   return false;
 }
 } // namespace
 
-TComponent* TFilesManager::FindOutline(const std::string& name) const {
-  for (TComponent* c : ComponentList())
+TComponent *TFilesManager::FindOutline(const std::string &name) const {
+  for (TComponent *c : ComponentList())
     if (IsSelectionTree(*c) && (name == "#First#" || SameText(c->Name(), name))) return c;
   return nullptr;
 }
 
 void TFilesManager::ApplyComponentChoice() {
-  TComponent* tree = FindOutline("#First#");
+  TComponent *tree = FindOutline("#First#");
   if (!tree) return;
   TStringList chosen;
   if (OnSelectComponents) OnSelectComponents(*tree, chosen);
   chosen.Add(BookCardGroupPath);
-  const std::vector<TFileItem*> items = FileItems();
+  const std::vector<TFileItem *> items = FileItems();
   for (auto it = items.rbegin(); it != items.rend(); ++it)
     if (chosen.IndexOf((*it)->Path) < 0) delete *it;
   delete tree;
 }
 
-std::int64_t TFilesManager::PrepareInstall(ISetupCallBack* window) {
+std::int64_t TFilesManager::PrepareInstall(ISetupCallBack *window) {
   Window = window;
   ResolveAskedPath();
   ApplyComponentChoice();
   CopyNetEnvironment(RunConfigPath);
-  for (TFileItem* item : FileItems()) item->AdjustIsInstall();
+  for (TFileItem *item : FileItems())
+    item->AdjustIsInstall();
   std::int64_t total = 0;
-  for (TFileItem* item : FileItems())
+  for (TFileItem *item : FileItems())
     if (item->NeedsInstall()) total += item->DestSize;
   return total;
 }
 
-void TFilesManager::RunInstall(ISetupCallBack* window) {
+void TFilesManager::RunInstall(ISetupCallBack *window) {
   Window = window;
-  for (TFileItem* item : FileItems())
+  for (TFileItem *item : FileItems())
     if (item->NeedsInstall()) item->DoUserInstall(0);
   if (window)
     if (TSetupProgressProc progress = window->GetProgressProc()) progress(-2, -2, window->GetProgressTotals());
-  for (TFileItem* item : FileItems())
+  for (TFileItem *item : FileItems())
     if (item->NeedsInstall()) item->DoUserInstall(1);
-  for (TFileItem* item : FileItems()) item->DoUserInstall(2);
+  for (TFileItem *item : FileItems())
+    item->DoUserInstall(2);
   if (RestartNeeded) {
     if (window) window->DirectXRestartNotice(StartDescr);
   } else if (!StartCommand.empty()) {
@@ -138,46 +141,46 @@ void TFilesManager::RunInstall(ISetupCallBack* window) {
   }
 }
 
-TFileItem* TFilesManager::FindItem(const std::string& path) const {
-  for (TFileItem* item : FileItems()) {
+TFileItem *TFilesManager::FindItem(const std::string &path) const {
+  for (TFileItem *item : FileItems()) {
     if (SameText(item->Path, path)) return item;
-    for (TComponent* c : item->ComponentList())
-      if (auto* child = dynamic_cast<TFileItem*>(c); child && SameText(child->Path, path)) return child;
+    for (TComponent *c : item->ComponentList())
+      if (auto *child = dynamic_cast<TFileItem *>(c); child && SameText(child->Path, path)) return child;
   }
   return nullptr;
 }
 
-void TFilesManager::CheckList(const std::vector<std::string>& list) const {
-  for (const std::string& line : list)
+void TFilesManager::CheckList(const std::vector<std::string> &list) const {
+  for (const std::string &line : list)
     if (!FindItem(line)) throw Exception(Format("TFilesManager.CheckList: Item \"%s\" does not exist", line));
 }
 
-void TFilesManager::SelectFiles(const std::vector<std::string>& list) {
-  for (const std::string& line : list)
-    if (TFileItem* item = FindItem(line)) item->IsInstall = true;
-  const std::vector<TFileItem*> items = FileItems();
+void TFilesManager::SelectFiles(const std::vector<std::string> &list) {
+  for (const std::string &line : list)
+    if (TFileItem *item = FindItem(line)) item->IsInstall = true;
+  const std::vector<TFileItem *> items = FileItems();
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    TFileItem* item = *it;
+    TFileItem *item = *it;
     if (!item->NeedsInstall()) {
       delete item;
       continue;
     }
-    for (TComponent* c : item->ComponentList())
-      if (auto* child = dynamic_cast<TFileItem*>(c)) child->IsInstall = true;
+    for (TComponent *c : item->ComponentList())
+      if (auto *child = dynamic_cast<TFileItem *>(c)) child->IsInstall = true;
   }
 }
 
 void TFilesManager::ReadSourceInfoAll() {
-  TInstallManager* builder = InstallManager();
-  for (TFileItem* item : FileItems()) {
+  TInstallManager *builder = InstallManager();
+  for (TFileItem *item : FileItems()) {
     if (builder) builder->Step();
     item->ReadSourceInfo();
   }
 }
 
 void TFilesManager::ConvertAll() {
-  TInstallManager* builder = InstallManager();
-  for (TFileItem* item : FileItems()) {
+  TInstallManager *builder = InstallManager();
+  for (TFileItem *item : FileItems()) {
     if (builder) builder->Step();
     item->DoConvert();
   }

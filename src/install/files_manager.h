@@ -21,7 +21,7 @@ class TFileItem;
 class TFilesManager : public TEManager {
   RUN_CLASS(TFilesManager)
 public:
-  explicit TFilesManager(TComponent* owner);
+  explicit TFilesManager(TComponent *owner);
 
   std::string PrgSubpath;
   std::string PrgPrefixPath;
@@ -30,50 +30,50 @@ public:
   std::int32_t Version = 1;
 
   // Run-time state.
-  std::string BasicPrgPath;        // where install sources are read from
-  ISetupCallBack* Window = nullptr;  // the progress window during RunInstall
+  std::string BasicPrgPath;         // where install sources are read from
+  ISetupCallBack *Window = nullptr; // the progress window during RunInstall
   bool RestartNeeded = false;
-  TStringList TargetPaths;         // "name=value" lines
-  std::string StartCommand;        // relative to the shared folder
+  TStringList TargetPaths;  // "name=value" lines
+  std::string StartCommand; // relative to the shared folder
   std::string StartDescr;
 
   // A manager read from the single object of stream, with BasicPrgPath computed
   // from the configuration's location.
-  static std::unique_ptr<TFilesManager> CreateFromStream(TStream& stream, const std::string& location);
-  void ComputeBasicPrgPath(const std::string& location);
+  static std::unique_ptr<TFilesManager> CreateFromStream(TStream &stream, const std::string &location);
+  void ComputeBasicPrgPath(const std::string &location);
 
   // The value stored under name in TargetPaths (case ignored), or empty.
-  std::string TargetPath(const std::string& name) const;
-  void SetTargetPath(const std::string& name, const std::string& value);
+  std::string TargetPath(const std::string &name) const;
+  void SetTargetPath(const std::string &name, const std::string &value);
 
   // Asks where the destination is, applies the component choice, copies the network
   // environment and lets every item decide; the bytes to copy.
-  std::int64_t PrepareInstall(ISetupCallBack* window);
+  std::int64_t PrepareInstall(ISetupCallBack *window);
   // The three phases, then the start of the application or the restart notice.
-  void RunInstall(ISetupCallBack* window);
+  void RunInstall(ISetupCallBack *window);
 
   // The first file item whose Path is path (case ignored), or at the same item the
   // first of its direct children that matches.
-  TFileItem* FindItem(const std::string& path) const;
+  TFileItem *FindItem(const std::string &path) const;
   // "TFilesManager.CheckList: Item "%s" does not exist" for the first missing line.
-  void CheckList(const std::vector<std::string>& list) const;
+  void CheckList(const std::vector<std::string> &list) const;
   // The selection tree named name ("#First#": the first one), or none.
-  TComponent* FindOutline(const std::string& name) const;
+  TComponent *FindOutline(const std::string &name) const;
   // Builder: marks the listed items, drops the others (a needed group whole).
-  void SelectFiles(const std::vector<std::string>& list);
+  void SelectFiles(const std::vector<std::string> &list);
   void ReadSourceInfoAll();
   void ConvertAll();
 
 private:
   void ResolveAskedPath();
   void ApplyComponentChoice();
-  std::vector<TFileItem*> FileItems() const;
+  std::vector<TFileItem *> FileItems() const;
 };
 
 // The path of the current run configuration, kept process-wide by the run driver.
 extern std::string RunConfigPath;
 
 // The name of the book-card group, which every component choice keeps.
-inline constexpr const char* BookCardGroupPath = "OruMnger\\Bookcard\\bookcard.grp";
+inline constexpr const char *BookCardGroupPath = "OruMnger\\Bookcard\\bookcard.grp";
 
 } // namespace run

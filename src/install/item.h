@@ -19,9 +19,9 @@ public:
   virtual void CheckConsistence();
 
   // The nearest install manager strictly above; none in a tree read from run.cfg.
-  TInstallManager* InstallManager() const;
+  TInstallManager *InstallManager() const;
   // This item when it is a manager, else the nearest manager above; or none.
-  TEManager* Manager() const;
+  TEManager *Manager() const;
 };
 
 class TEManager : public TEItem {
@@ -29,7 +29,7 @@ class TEManager : public TEItem {
 public:
   using TEItem::TEItem;
   int Count() const { return ComponentCount(); }
-  TComponent* Items(int index) const { return Components(index); }
+  TComponent *Items(int index) const { return Components(index); }
 };
 
 } // namespace run

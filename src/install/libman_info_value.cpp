@@ -12,19 +12,19 @@
 
 namespace run {
 
-const TClassInfo& TLibmanInfoValue::StaticClass() {
+const TClassInfo &TLibmanInfoValue::StaticClass() {
   static const TClassInfo info = DeclareClass<TLibmanInfoValue, TDatumValue>("TLibmanInfoValue", {});
   return info;
 }
 
-void TLibmanInfoValue::MergeCard(TStream& stream, const std::string& target) {
+void TLibmanInfoValue::MergeCard(TStream &stream, const std::string &target) {
   std::unique_ptr<TBookCard> existing;
   if (FileExists(target)) {
     existing = std::make_unique<TBookCard>(nullptr);
     StringToObject(FileToString(target), existing.get());
   }
   std::unique_ptr<TBookCard> card = ReadObjectAs<TBookCard>(stream);
-  if (TFilesManager* manager = FilesManager()) {
+  if (TFilesManager *manager = FilesManager()) {
     const std::string chosen = manager->TargetPath(card->MediumId);
     if (!card->MediumId.empty() && !chosen.empty()) card->MediumId = chosen;
   }
@@ -36,17 +36,17 @@ void TLibmanInfoValue::MergeCard(TStream& stream, const std::string& target) {
     card->Pars = existing->Pars;
   }
   const std::string text = ObjectToString(card.get());
-  ReplaceFile(target, Time, [&](TStream& out) { out.WriteString(text); });
+  ReplaceFile(target, Time, [&](TStream &out) { out.WriteString(text); });
 }
 
-void TLibmanInfoValue::InstallFromStream(TStream& stream) {
+void TLibmanInfoValue::InstallFromStream(TStream &stream) {
   const std::string target = GetItemPath(TItemPathKind::TargetFile);
   const std::int64_t start = stream.Position();
   try {
     MergeCard(stream, target);
-  } catch (const EAbort&) {
+  } catch (const EAbort &) {
     throw;
-  } catch (const std::exception&) {
+  } catch (const std::exception &) {
     stream.SetPosition(start);
     TDatumValue::InstallFromStream(stream);
   }

@@ -14,10 +14,10 @@ public:
   void AdjustIsInstall() override { IsInstall = true; }
   // Merges the card in the data into the card on the disk, keeping the user's
   // language choice and parameters; data that is not a card lands as a plain file.
-  void InstallFromStream(TStream& stream) override;
+  void InstallFromStream(TStream &stream) override;
 
 private:
-  void MergeCard(TStream& stream, const std::string& target);
+  void MergeCard(TStream &stream, const std::string &target);
 };
 
 } // namespace run

@@ -9,7 +9,7 @@
 
 namespace run {
 
-void ReplaceFile(const std::string& target, std::int32_t age, const std::function<void(TStream&)>& fill) {
+void ReplaceFile(const std::string &target, std::int32_t age, const std::function<void(TStream &)> &fill) {
   const std::string temporary = target + ".~new";
   try {
     {

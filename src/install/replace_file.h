@@ -15,6 +15,6 @@ namespace run {
 // replaces target with it. On any failure the temporary file is removed, target is
 // left as it was, and the failure passes on; a target that cannot be replaced (a
 // read-only file) raises "Cannot create file %s".
-void ReplaceFile(const std::string& target, std::int32_t age, const std::function<void(TStream&)>& fill);
+void ReplaceFile(const std::string &target, std::int32_t age, const std::function<void(TStream &)> &fill);
 
 } // namespace run

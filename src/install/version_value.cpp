@@ -8,17 +8,18 @@
 
 namespace run {
 
-const TClassInfo& TVersionValue::StaticClass() {
-  static const TClassInfo info = DeclareClass<TVersionValue, TDatumValue>("TVersionValue", {
-      Property("Version", &TVersionValue::Version, &TVersionValue::IgnoreText),
-      Property("Ver1", &TVersionValue::Ver1),
-      Property("Ver2", &TVersionValue::Ver2),
-      Property("RegisterDLL", &TVersionValue::RegisterDLL),
-  });
+const TClassInfo &TVersionValue::StaticClass() {
+  static const TClassInfo info = DeclareClass<TVersionValue, TDatumValue>(
+      "TVersionValue", {
+                           Property("Version", &TVersionValue::Version, &TVersionValue::IgnoreText),
+                           Property("Ver1", &TVersionValue::Ver1),
+                           Property("Ver2", &TVersionValue::Ver2),
+                           Property("RegisterDLL", &TVersionValue::RegisterDLL),
+                       });
   return info;
 }
 
-const TClassInfo& TRegistrationValue::StaticClass() {
+const TClassInfo &TRegistrationValue::StaticClass() {
   static const TClassInfo info = DeclareClass<TRegistrationValue, TVersionValue>("TRegistrationValue", {});
   return info;
 }

@@ -13,8 +13,8 @@ class TVersionValue : public TDatumValue {
 public:
   using TDatumValue::TDatumValue;
 
-  std::int32_t Ver1 = 0;  // release (high 16 bits) and build
-  std::int32_t Ver2 = 0;  // major (high 16 bits) and minor
+  std::int32_t Ver1 = 0; // release (high 16 bits) and build
+  std::int32_t Ver2 = 0; // major (high 16 bits) and minor
   bool RegisterDLL = false;
 
   // "major.minor.release.build"; empty when Ver1 and Ver2 are 0. Ignored when read.

@@ -11,8 +11,8 @@
 namespace run {
 
 enum TRunOption { ro_InstallDirectX, ro_InstallMediaPlayer };
-using TRunOptions = std::uint8_t;  // bits of TRunOption
-const TEnumInfo& RunOptionEnum();
+using TRunOptions = std::uint8_t; // bits of TRunOption
+const TEnumInfo &RunOptionEnum();
 constexpr TRunOptions RunOptionBit(TRunOption option) { return static_cast<TRunOptions>(1u << option); }
 
 // One application that can be started after the update.
@@ -20,9 +20,9 @@ class TViewerItem : public TCollectionItem {
   RUN_CLASS(TViewerItem)
 public:
   using TCollectionItem::TCollectionItem;
-  std::string Exe;       // relative to the shared folder; empty: never offered
-  std::string DataName;  // the argument given to Exe
-  std::string Descr;     // the application's name as the user sees it
+  std::string Exe;      // relative to the shared folder; empty: never offered
+  std::string DataName; // the argument given to Exe
+  std::string Descr;    // the application's name as the user sees it
 };
 
 class TFilesManagerRunData : public TPersistent {

@@ -23,22 +23,19 @@ constexpr std::int32_t Stamp = Packed(2001, 3, 15, 10, 20, 30);
 
 TEST_F(DatumValue, TimeRuleComparesTheTargetsDate) {
   const struct {
-    const char* Case;
+    const char *Case;
     bool TargetExists;
     std::int32_t TargetAge;
     std::int32_t Time;
     bool Install;
   } cases[] = {
-      {"same date", true, Stamp, Stamp, false},
-      {"one unit older", true, Stamp - 1, Stamp, true},
-      {"newer", true, Stamp + 1, Stamp, false},
-      {"missing", false, 0, Stamp, true},
-      {"no time, present", true, Stamp, 0, false},
-      {"no time, missing", false, 0, 0, true},
+      {"same date", true, Stamp, Stamp, false},    {"one unit older", true, Stamp - 1, Stamp, true},
+      {"newer", true, Stamp + 1, Stamp, false},    {"missing", false, 0, Stamp, true},
+      {"no time, present", true, Stamp, 0, false}, {"no time, missing", false, 0, 0, true},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     SCOPED_TRACE(c.Case);
-    auto& item = Add<TDatumValue>("Data\\a.txt");
+    auto &item = Add<TDatumValue>("Data\\a.txt");
     item.Time = c.Time;
     if (c.TargetExists) Put(Shared + "Data\\a.txt", "old", c.TargetAge);
     item.AdjustIsInstall();
@@ -57,18 +54,17 @@ TEST_F(DatumValue, TextsForPeopleAreWrittenAndIgnoredWhenRead) {
   EXPECT_EQ(item.TimeAsText(), "15/03/2001 10:20:30");
   EXPECT_EQ(item.Version(), "5.1.2.34");
   const std::string text = ObjectToString(&item);
-  EXPECT_EQ(text,
-            "object TVersionValue\r\n"
-            "  Path = 'v.dll'\r\n"
-            "  TimeAsText = '15/03/2001 10:20:30'\r\n"
-            "  Time = 711938703\r\n"
-            "  Version = '5.1.2.34'\r\n"
-            "  Ver1 = 131106\r\n"
-            "  Ver2 = 327681\r\n"
-            "end\r\n");
-  std::unique_ptr<TComponent> read(StringToObject(
-      "object TVersionValue TimeAsText = '01/01/1999 00:00:00' Version = '9.9.9.9' Ver1 = 1 end"));
-  auto& value = dynamic_cast<TVersionValue&>(*read);
+  EXPECT_EQ(text, "object TVersionValue\r\n"
+                  "  Path = 'v.dll'\r\n"
+                  "  TimeAsText = '15/03/2001 10:20:30'\r\n"
+                  "  Time = 711938703\r\n"
+                  "  Version = '5.1.2.34'\r\n"
+                  "  Ver1 = 131106\r\n"
+                  "  Ver2 = 327681\r\n"
+                  "end\r\n");
+  std::unique_ptr<TComponent> read(
+      StringToObject("object TVersionValue TimeAsText = '01/01/1999 00:00:00' Version = '9.9.9.9' Ver1 = 1 end"));
+  auto &value = dynamic_cast<TVersionValue &>(*read);
   EXPECT_EQ(value.Time, 0);
   EXPECT_EQ(value.Ver1, 1);
   EXPECT_EQ(value.Ver2, 0);
@@ -78,8 +74,8 @@ TEST_F(DatumValue, TextsForPeopleAreWrittenAndIgnoredWhenRead) {
 
 TEST_F(DatumValue, VersionRuleKeepsANewerFileWhateverItsDate) {
   const struct {
-    const char* Case;
-    std::uint16_t Release, Build;  // of the file on the disk, 5.1.x.y
+    const char *Case;
+    std::uint16_t Release, Build; // of the file on the disk, 5.1.x.y
     std::int32_t TargetAge;
     bool Install;
   } cases[] = {
@@ -88,9 +84,9 @@ TEST_F(DatumValue, VersionRuleKeepsANewerFileWhateverItsDate) {
       {"same version, same date", 2, 34, Stamp, false},
       {"older on disk, newer date", 1, 99, Stamp + 100, true},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     SCOPED_TRACE(c.Case);
-    auto& item = Add<TVersionValue>("v.dll");
+    auto &item = Add<TVersionValue>("v.dll");
     item.Time = Stamp;
     item.Ver2 = (5 << 16) | 1;
     item.Ver1 = (2 << 16) | 34;
@@ -99,7 +95,7 @@ TEST_F(DatumValue, VersionRuleKeepsANewerFileWhateverItsDate) {
     EXPECT_EQ(item.IsInstall, c.Install);
     delete &item;
   }
-  auto& missing = Add<TVersionValue>("none.dll");
+  auto &missing = Add<TVersionValue>("none.dll");
   missing.AdjustIsInstall();
   EXPECT_TRUE(missing.IsInstall);
 }
@@ -108,7 +104,7 @@ TEST_F(DatumValue, CopiesTheUnpackedSourceAndDatesTheTarget) {
   const std::string bytes(5000, 'x');
   Put(Medium + "Data\\big.txt", bytes);
   PackFile(Medium + "Data\\big.txt", Medium + "Data\\packed.txt");
-  auto& item = Add<TDatumValue>("Data\\packed.txt");
+  auto &item = Add<TDatumValue>("Data\\packed.txt");
   item.Time = Stamp;
   testing::TRecordingWindow window;
   Manager->Window = &window;
@@ -116,7 +112,7 @@ TEST_F(DatumValue, CopiesTheUnpackedSourceAndDatesTheTarget) {
   EXPECT_EQ(FileToString(Shared + "Data\\packed.txt"), bytes);
   EXPECT_EQ(GetFileAge(Shared + "Data\\packed.txt"), Stamp);
   ASSERT_FALSE(window.Positions.empty());
-  EXPECT_EQ(window.Positions.front(), -1);  // the start of a file finishes the one before
+  EXPECT_EQ(window.Positions.front(), -1); // the start of a file finishes the one before
   item.DoUserInstall(1);
   item.DoUserInstall(2);
 }
@@ -125,40 +121,40 @@ TEST_F(DatumValue, AFailedCopyLeavesTheOldFileWhole) {
   Put(Medium + "a.txt", "new content");
   Put(Shared + "a.txt", "old content", Stamp);
   ::chmod(DriveC("windows/Oru/a.txt").c_str(), 0444);
-  auto& item = Add<TDatumValue>("a.txt");
+  auto &item = Add<TDatumValue>("a.txt");
   item.Time = Stamp + 10;
   try {
     item.DoUserInstall(0);
     FAIL();
-  } catch (const EViolationError& e) {
+  } catch (const EViolationError &e) {
     EXPECT_EQ(e.Message, Shared + "a.txt");
   }
   EXPECT_EQ(FileToString(Shared + "a.txt"), "old content");
   EXPECT_FALSE(std::filesystem::exists(DriveC("windows/Oru/a.txt.~new")));
 
   item.IgnoreUserInstallError = true;
-  item.DoUserInstall(0);  // dropped, the pass goes on
+  item.DoUserInstall(0); // dropped, the pass goes on
   EXPECT_EQ(FileToString(Shared + "a.txt"), "old content");
 }
 
 TEST_F(DatumValue, ErrorIfExistsIsACopyFailure) {
   Put(Medium + "a.txt", "new");
   Put(Shared + "a.txt", "mine");
-  auto& item = Add<TDatumValue>("a.txt");
+  auto &item = Add<TDatumValue>("a.txt");
   item.Flags = 1u << fg_ErrorIfExists;
   EXPECT_THROW(item.DoUserInstall(0), EViolationError);
   EXPECT_EQ(FileToString(Shared + "a.txt"), "mine");
 }
 
 TEST_F(DatumValue, AMissingSourceIsNotACopyFailure) {
-  auto& item = Add<TDatumValue>("none.txt");
+  auto &item = Add<TDatumValue>("none.txt");
   item.IgnoreUserInstallError = true;
   try {
     item.DoUserInstall(0);
     FAIL();
-  } catch (const EViolationError&) {
+  } catch (const EViolationError &) {
     FAIL() << "a missing source is the file layer's error";
-  } catch (const Exception&) {
+  } catch (const Exception &) {
   }
 }
 

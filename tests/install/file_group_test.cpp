@@ -7,57 +7,17 @@
 #include "compress/packed_stream.h"
 #include "install/datum_value.h"
 #include "install_fixture.h"
-#include "run/builder/install_manager.h"
 
 namespace run {
 namespace {
 
 using testing::Packed;
 
-// A builder that makes the medium from a source tree, and the run that installs it.
-class FileGroup : public testing::InstallTest {
-protected:
-  void SetUp() override {
-    InstallTest::SetUp();
-    Builder = std::make_unique<TInstallManager>(nullptr);
-    Builder->SourcePrgPath = "C:\\Src\\";
-    Builder->DestPrgPath = Medium;
-    Files = new TFilesManager(Builder.get());
-    Group = new TFileGroup(Files);
-    Group->Path = "Data\\lessons.grp";
-  }
-
-  TDatumValue& Member(const std::string& path, const std::string& bytes, TFileFlags flags = 0) {
-    Put("C:\\Src\\" + path, bytes, Packed(2020, 1, 1));
-    auto* member = new TDatumValue(Group);
-    member->Path = path;
-    member->Flags = flags;
-    return *member;
-  }
-
-  // Builds the medium and reads its configuration back as the run does.
-  void BuildAndLoad() {
-    Files->ReadSourceInfoAll();
-    Files->ConvertAll();
-    Config = ObjectToString(Files);
-    TReadOnlyMemoryStream stream(Config.data(), Config.size());
-    Manager = TFilesManager::CreateFromStream(stream, Medium + "run.cfg");
-  }
-
-  void Install() {
-    Manager->PrepareInstall(&Window);
-    Manager->RunInstall(&Window);
-  }
-
-  std::unique_ptr<TInstallManager> Builder;
-  TFilesManager* Files = nullptr;
-  TFileGroup* Group = nullptr;
-  std::string Config;
-  testing::TRecordingWindow Window;
-};
+using FileGroup = testing::BuilderTest;
 
 TEST_F(FileGroup, StoredFramedAndInstalledPlain) {
-  for (const char* name : {"a.txt", "b.txt", "c.txt"}) Member(std::string("Data\\") + name, std::string(600, *name));
+  for (const char *name : {"a.txt", "b.txt", "c.txt"})
+    Member(std::string("Data\\") + name, std::string(600, *name));
   BuildAndLoad();
   EXPECT_EQ(Config.find("Data ="), std::string::npos) << "the configuration carries no member data";
   TFileStream group(Medium + "Data\\lessons.grp", platform::fmOpenRead);
@@ -65,7 +25,7 @@ TEST_F(FileGroup, StoredFramedAndInstalledPlain) {
   EXPECT_EQ(Group->DestSize, GetFileSizeByName(Medium + "Data\\lessons.grp"));
   EXPECT_EQ(Manager->PrepareInstall(&Window), Group->DestSize);
   Manager->RunInstall(&Window);
-  for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+  for (const char *name : {"a.txt", "b.txt", "c.txt"}) {
     EXPECT_EQ(FileToString(Shared + "Data\\" + name), std::string(600, *name));
     EXPECT_EQ(GetFileAge(Shared + "Data\\" + name), Packed(2020, 1, 1));
   }
@@ -95,7 +55,7 @@ TEST_F(FileGroup, MemberFlagsDecideTheFormOnTheDisk) {
   Member("packed.dat", big, 1u << fg_GroupItemCompressToUserDisk);
   BuildAndLoad();
   Install();
-  auto framed = [&](const std::string& name) {
+  auto framed = [&](const std::string &name) {
     TFileStream file(Shared + name, platform::fmOpenRead);
     return IsPacked(file);
   };

@@ -19,13 +19,13 @@ TEST_F(FileItemPaths, FourPlacesFromOnePath) {
   TInstallManager builder(nullptr);
   builder.SourcePrgPath = "C:\\Src\\";
   builder.DestPrgPath = "C:\\Image\\";
-  auto* files = new TFilesManager(&builder);
+  auto *files = new TFilesManager(&builder);
   files->BasicPrgPath = "E:\\Course\\Prg\\";
   files->SetTargetPath("Docs", "D:\\MyDocs\\");
   const struct {
-    const char* Path;
-    const char* Target;
-    const char* Source, *Image, *Install, *TargetFile;
+    const char *Path;
+    const char *Target;
+    const char *Source, *Image, *Install, *TargetFile;
   } cases[] = {
       {"a=b\\c.dll", "", "C:\\Src\\a", "C:\\Image\\b\\c.dl_", "E:/Course/Prg/b/c.dl_", "C:\\windows\\Oru\\b\\c.dll"},
       {"x=y=z", "", "C:\\Src\\x", "C:\\Image\\y=z", "E:/Course/Prg/y=z", "C:\\windows\\Oru\\y=z"},
@@ -35,9 +35,9 @@ TEST_F(FileItemPaths, FourPlacesFromOnePath) {
       {"d.txt", "docs", "C:\\Src\\d.txt", "C:\\Image\\d.txt", "E:/Course/Prg/d.txt", "D:\\MyDocs\\d.txt"},
       {"d.txt", "Nowhere", "C:\\Src\\d.txt", "C:\\Image\\d.txt", "E:/Course/Prg/d.txt", "d.txt"},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     SCOPED_TRACE(c.Path);
-    auto* item = new TDatumValue(files);
+    auto *item = new TDatumValue(files);
     item->Path = c.Path;
     item->InstalTarget = c.Target;
     EXPECT_EQ(item->GetItemPath(TItemPathKind::SourceFile), c.Source);
@@ -49,20 +49,26 @@ TEST_F(FileItemPaths, FourPlacesFromOnePath) {
 }
 
 TEST(MaskExtension, OnlyExeDllAndBplInLowerCase) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"Prg\\Run.exe", "Prg\\Run.ex_"}, {"Lib\\x.dll", "Lib\\x.dl_"}, {"Run.EXE", "Run.EXE"}, {"a.ex", "a.ex"},
-      {"a.txt", "a.txt"},               {"noext", "noext"},           {"a.b\\c", "a.b\\c"},   {"x.exe.exe", "x.exe.ex_"}};
-  for (const auto& [in, out] : cases) EXPECT_EQ(MaskExtension(in), out) << in;
+  const std::pair<const char *, const char *> cases[] = {{"Prg\\Run.exe", "Prg\\Run.ex_"},
+                                                         {"Lib\\x.dll", "Lib\\x.dl_"},
+                                                         {"Run.EXE", "Run.EXE"},
+                                                         {"a.ex", "a.ex"},
+                                                         {"a.txt", "a.txt"},
+                                                         {"noext", "noext"},
+                                                         {"a.b\\c", "a.b\\c"},
+                                                         {"x.exe.exe", "x.exe.ex_"}};
+  for (const auto &[in, out] : cases)
+    EXPECT_EQ(MaskExtension(in), out) << in;
 }
 
 TEST_F(FileItemPaths, NamesThatLeaveTheirDirectoryAreRefused) {
-  for (const char* path : {"..\\boot.ini", "a\\..\\..\\x", "\\windows\\x.dll", "C:\\x.dll", "src=../up", "ok=/abs"}) {
-    auto& item = Add<TDatumValue>(path);
+  for (const char *path : {"..\\boot.ini", "a\\..\\..\\x", "\\windows\\x.dll", "C:\\x.dll", "src=../up", "ok=/abs"}) {
+    auto &item = Add<TDatumValue>(path);
     item.SetName("Evil");
     try {
       item.GetItemPath(TItemPathKind::TargetFile);
       ADD_FAILURE() << path;
-    } catch (const Exception& e) {
+    } catch (const Exception &e) {
       EXPECT_NE(e.Message.find("in item \"Evil\""), std::string::npos) << e.Message;
     }
     EXPECT_THROW(item.GetItemPath(TItemPathKind::InstallSource), Exception) << path;
@@ -72,9 +78,9 @@ TEST_F(FileItemPaths, NamesThatLeaveTheirDirectoryAreRefused) {
 }
 
 TEST_F(FileItemPaths, NeedsInstallLooksThroughEveryLevel) {
-  auto& group = Add<TFileGroup>("g.grp");
-  auto& inner = Add<TFileGroup>("inner", &group);
-  auto& leaf = Add<TDatumValue>("leaf.txt", &inner);
+  auto &group = Add<TFileGroup>("g.grp");
+  auto &inner = Add<TFileGroup>("inner", &group);
+  auto &leaf = Add<TDatumValue>("leaf.txt", &inner);
   EXPECT_FALSE(group.NeedsInstall());
   leaf.IsInstall = true;
   EXPECT_TRUE(group.NeedsInstall());

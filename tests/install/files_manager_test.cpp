@@ -5,6 +5,7 @@
 #include "base/exception.h"
 #include "base/file_utils.h"
 #include "base/properties.h"
+#include "datasrc/register_datasrc.h"
 #include "install/datum_value.h"
 #include "install/file_group.h"
 #include "install/hooks.h"
@@ -23,7 +24,7 @@ public:
   void DoUserInstall(int phase) override { Phases.push_back(phase); }
   std::vector<int> Phases;
 };
-const TClassInfo& TProbe::StaticClass() {
+const TClassInfo &TProbe::StaticClass() {
   static const TClassInfo info = DeclareClass<TProbe, TDatumValue>("TProbe", {});
   return info;
 }
@@ -32,14 +33,14 @@ using FilesManager = testing::InstallTest;
 
 TEST_F(FilesManager, BasicPrgPathFromPrefixOrLocation) {
   const struct {
-    const char* Prefix, *Sub, *Location, *Basic;
+    const char *Prefix, *Sub, *Location, *Basic;
   } cases[] = {
       {"", "Prg\\", "E:\\Course\\run.cfg", "E:\\Course\\Prg\\"},
       {"", "Prg/", "http://host/course/run.cfg", "http://host/course/Prg/"},
       {"", "Prg\\", "run.cfg", "run.cfgPrg\\"},
       {"F:\\", "Prg\\", "E:\\Course\\run.cfg", "F:\\Prg\\"},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     Manager->PrgPrefixPath = c.Prefix;
     Manager->PrgSubpath = c.Sub;
     Manager->ComputeBasicPrgPath(c.Location);
@@ -48,14 +49,14 @@ TEST_F(FilesManager, BasicPrgPathFromPrefixOrLocation) {
 }
 
 TEST_F(FilesManager, TotalCountsTheMediumSizeOfWhatIsOutOfDate) {
-  auto& fresh = Add<TDatumValue>("fresh.txt");
+  auto &fresh = Add<TDatumValue>("fresh.txt");
   fresh.Time = Packed(2020, 1, 1);
   fresh.DestSize = 100;
   Put(Shared + "fresh.txt", "x", fresh.Time);
-  auto& stale = Add<TDatumValue>("stale.txt");
+  auto &stale = Add<TDatumValue>("stale.txt");
   stale.Time = Packed(2020, 1, 1);
   stale.DestSize = 2000;
-  auto& group = Add<TFileGroup>("g.grp");
+  auto &group = Add<TFileGroup>("g.grp");
   group.DestSize = 30000;
   Add<TDatumValue>("m1.txt", &group).Time = Packed(2020, 1, 1);
   Put(Shared + "m1.txt", "x", Packed(2020, 1, 1));
@@ -67,9 +68,9 @@ TEST_F(FilesManager, TotalCountsTheMediumSizeOfWhatIsOutOfDate) {
 }
 
 TEST_F(FilesManager, PhasesZeroAndOneOnlyForNeededItemsPhaseTwoForAll) {
-  auto& needed = Add<TProbe>("a");
+  auto &needed = Add<TProbe>("a");
   needed.IsInstall = true;
-  auto& idle = Add<TProbe>("b");
+  auto &idle = Add<TProbe>("b");
   testing::TRecordingWindow window;
   Manager->RunInstall(&window);
   EXPECT_EQ(needed.Phases, (std::vector<int>{0, 1, 2}));
@@ -90,7 +91,7 @@ TEST_F(FilesManager, AskedPathFromTheHookWhenNoCardNamesIt) {
   Manager->RunData.AskPathName = "Docs";
   Manager->RunData.AskPathNameDescr = "Where?";
   std::string asked;
-  OnAskPathName = [&](const std::string& descr) -> std::optional<std::string> {
+  OnAskPathName = [&](const std::string &descr) -> std::optional<std::string> {
     asked = descr;
     return "D:\\Chosen\\";
   };
@@ -101,7 +102,7 @@ TEST_F(FilesManager, AskedPathFromTheHookWhenNoCardNamesIt) {
 
   auto cancelled = std::make_unique<TFilesManager>(nullptr);
   cancelled->RunData.AskPathName = "Docs";
-  OnAskPathName = [](const std::string&) { return std::optional<std::string>(); };
+  OnAskPathName = [](const std::string &) { return std::optional<std::string>(); };
   cancelled->PrepareInstall(&window);
   EXPECT_TRUE(cancelled->TargetPaths.Lines.empty());
   OnAskPathName = nullptr;
@@ -110,7 +111,7 @@ TEST_F(FilesManager, AskedPathFromTheHookWhenNoCardNamesIt) {
 TEST_F(FilesManager, AskedPathFromAnInstalledCardWithoutAsking) {
   Put(Shared + "OruMnger\\Bookcard\\_Editpla.Docs", "object Docs: TBookCard\r\n  MediumId = 'D:\\MyDocs\\'\r\nend\r\n");
   Manager->RunData.AskPathName = "Docs";
-  OnAskPathName = [](const std::string&) -> std::optional<std::string> {
+  OnAskPathName = [](const std::string &) -> std::optional<std::string> {
     ADD_FAILURE() << "the card names the directory";
     return std::nullopt;
   };
@@ -120,24 +121,39 @@ TEST_F(FilesManager, AskedPathFromAnInstalledCardWithoutAsking) {
   OnAskPathName = nullptr;
 }
 
+TEST_F(FilesManager, PreparationCopiesTheNetworkEnvironment) {
+  RegisterDataSourceClasses();
+  RunConfigPath = "C:\\Apps\\Course\\run.cfg";
+  Put("C:\\Apps\\OruNet.ini", "object TOruNetEnvir\r\n  SupervisorMode = be_True\r\nend\r\n");
+  testing::TRecordingWindow window;
+  Manager->PrepareInstall(&window);
+  EXPECT_EQ(FileToString(Shared + "OruNet.ini"), "object TOruNetEnvir\r\n"
+                                                 "  NetDiskPath = 'C:\\Apps\\Course\\'\r\n"
+                                                 "  NetVolLab = 'Course'\r\n"
+                                                 "  NetUserDir = 'C:\\Apps\\Users\\'\r\n"
+                                                 "  SupervisorMode = be_True\r\n"
+                                                 "end\r\n");
+  RunConfigPath.clear();
+}
+
 TEST_F(FilesManager, FindItemAndCheckList) {
-  auto& group = Add<TFileGroup>("g.grp");
+  auto &group = Add<TFileGroup>("g.grp");
   Add<TDatumValue>("Member.txt", &group);
-  auto& single = Add<TDatumValue>("single.txt");
+  auto &single = Add<TDatumValue>("single.txt");
   EXPECT_EQ(Manager->FindItem("SINGLE.TXT"), &single);
   EXPECT_NE(Manager->FindItem("member.txt"), nullptr);
   EXPECT_EQ(Manager->FindItem("none"), nullptr);
   try {
     Manager->CheckList({"g.grp", "none"});
     FAIL();
-  } catch (const Exception& e) {
+  } catch (const Exception &e) {
     EXPECT_EQ(e.Message, "TFilesManager.CheckList: Item \"none\" does not exist");
   }
 }
 
 TEST_F(FilesManager, SelectFilesKeepsListedItemsAndWholeGroups) {
-  auto& group = Add<TFileGroup>("g.grp");
-  auto& member = Add<TDatumValue>("m.txt", &group);
+  auto &group = Add<TFileGroup>("g.grp");
+  auto &member = Add<TDatumValue>("m.txt", &group);
   Add<TDatumValue>("other.txt", &group);
   Add<TDatumValue>("dropped.txt");
   Add<TDatumValue>("kept.txt");
@@ -145,7 +161,7 @@ TEST_F(FilesManager, SelectFilesKeepsListedItemsAndWholeGroups) {
   ASSERT_EQ(Manager->ComponentCount(), 2);
   EXPECT_EQ(Manager->FindItem("dropped.txt"), nullptr);
   EXPECT_TRUE(member.IsInstall);
-  EXPECT_TRUE(dynamic_cast<TFileItem*>(group.Components(1))->IsInstall);
+  EXPECT_TRUE(dynamic_cast<TFileItem *>(group.Components(1))->IsInstall);
 }
 
 } // namespace

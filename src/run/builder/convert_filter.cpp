@@ -4,20 +4,21 @@
 
 namespace run {
 
-const TClassInfo& TConvertFilter::StaticClass() {
-  static const TClassInfo info = DeclareClass<TConvertFilter, TComponentList>("TConvertFilter", {
-      Property("Descr", &TConvertFilter::Descr),
-      Property("InputBasicPath", &TConvertFilter::InputBasicPath),
-      Property("OutputBasicPath", &TConvertFilter::OutputBasicPath),
-      Property("Disk", &TConvertFilter::Disk),
-      Property("Ignore", &TConvertFilter::Ignore),
-  });
+const TClassInfo &TConvertFilter::StaticClass() {
+  static const TClassInfo info = DeclareClass<TConvertFilter, TComponentList>(
+      "TConvertFilter", {
+                            Property("Descr", &TConvertFilter::Descr),
+                            Property("InputBasicPath", &TConvertFilter::InputBasicPath),
+                            Property("OutputBasicPath", &TConvertFilter::OutputBasicPath),
+                            Property("Disk", &TConvertFilter::Disk),
+                            Property("Ignore", &TConvertFilter::Ignore),
+                        });
   return info;
 }
 
 void TConvertFilter::Execute() {
-  for (TComponent* c : ComponentList()) {
-    auto* filter = dynamic_cast<TConvertFilter*>(c);
+  for (TComponent *c : ComponentList()) {
+    auto *filter = dynamic_cast<TConvertFilter *>(c);
     if (!filter || filter->Ignore) continue;
     filter->WorkingPath = WorkingPath;
     filter->BeforeExecute();
@@ -26,7 +27,7 @@ void TConvertFilter::Execute() {
   }
 }
 
-void TConvertFilter::ShowText(const std::string& text) {
+void TConvertFilter::ShowText(const std::string &text) {
   if (Host) Host->ShowText(text);
 }
 

@@ -13,7 +13,7 @@ namespace run {
 class IConvertHost {
 public:
   virtual ~IConvertHost() = default;
-  virtual void ShowText(const std::string& text) = 0;
+  virtual void ShowText(const std::string &text) = 0;
   virtual void Step() = 0;
 };
 
@@ -30,7 +30,7 @@ public:
 
   // Run-time: the working path handed down from the parent filter, and the host.
   std::string WorkingPath;
-  IConvertHost* Host = nullptr;
+  IConvertHost *Host = nullptr;
 
   // Runs each child filter that is not ignored, in order, as its host.
   virtual void Execute();
@@ -38,7 +38,7 @@ public:
   virtual void BeforeExecute() {}
 
   // Forwarded to the host; nothing without one.
-  void ShowText(const std::string& text) override;
+  void ShowText(const std::string &text) override;
   void Step() override;
 };
 
