@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/exception.h"
+#include "message_of.h"
 #include "model_fixture.h"
 
 namespace run {
@@ -53,7 +54,7 @@ const std::string Sample =
     "  end\r\n"
     "end\r\n";
 
-class ConfigIo : public testing::Test {
+class ConfigIo : public ::testing::Test {
 protected:
   void SetUp() override {
     test::RegisterTestClasses();
@@ -65,12 +66,7 @@ protected:
     return std::unique_ptr<TComponent>(StringToObject(text));
   }
   static std::string ErrorOf(const std::string& text) {
-    try {
-      Read(text);
-    } catch (const Exception& e) {
-      return e.Message;
-    }
-    return "no error";
+    return testing::MessageOf([&] { Read(text); });
   }
 };
 

@@ -5,20 +5,14 @@
 #include "base/exception.h"
 #include "base/file_utils.h"
 #include "platform/temp_prefix.h"
+#include "message_of.h"
 
 namespace run {
 namespace {
 
 using LowUtilsFiles = run::testing::TempPrefix;
 
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.Message;
-  }
-  return "<no exception>";
-}
+using testing::MessageOf;
 
 TEST_F(LowUtilsFiles, StringsToFilesAndBack) {
   const std::string bytes("a\0b\r\n\xFF", 6);

@@ -11,20 +11,14 @@
 #include "platform/messages.h"
 #include "platform/pe_image.h"
 #include "platform/temp_prefix.h"
+#include "message_of.h"
 
 namespace run {
 namespace {
 
 using LowUtilsSystem = run::testing::TempPrefix;
 
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.Message;
-  }
-  return "<no exception>";
-}
+using testing::MessageOf;
 
 TEST_F(LowUtilsSystem, Drives) {
   std::filesystem::create_directories(Prefix + "/cd");

@@ -3,6 +3,7 @@
 #include "base/exception.h"
 #include "base/scan_dir.h"
 #include "base/type_text.h"
+#include "message_of.h"
 
 namespace run {
 namespace {
@@ -19,14 +20,7 @@ TPropInfo TypeOf(TPropKind kind, const TEnumInfo* names) {
   return type;
 }
 
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.Message;
-  }
-  return "<no exception>";
-}
+using testing::MessageOf;
 
 TEST(TypeText, Enumerations) {
   const TPropInfo colour = TypeOf(TPropKind::Enumeration, &Colours());

@@ -5,6 +5,7 @@
 #include "datasrc/file_src.h"
 #include "datasrc/url_load.h"
 #include "datasrc/http_server.h"
+#include "message_of.h"
 
 namespace run {
 namespace {
@@ -15,14 +16,7 @@ struct Report {
   std::int32_t Position, Total, Tag;
 };
 
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.Message;
-  }
-  return "<no exception>";
-}
+using testing::MessageOf;
 
 TEST_F(UrlLoad, DownloadToCacheReportsProgress) {
   std::vector<Report> reports;

@@ -4,20 +4,14 @@
 #include "datasrc/usage_context.h"
 #include "platform/event.h"
 #include "platform/temp_prefix.h"
+#include "message_of.h"
 
 namespace run {
 namespace {
 
 using UsageContext = run::testing::TempPrefix;
 
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.Message;
-  }
-  return "<no exception>";
-}
+using testing::MessageOf;
 
 class TCard : public TPersistent {
   RUN_CLASS(TCard)
