@@ -1,0 +1,29 @@
+// A form that asks, as text: its caption, its shown controls in order (texts as
+// lines, an edit as "[text]", lists as numbered entries with "*" before the
+// selected one, a bar as "[###---]"), its buttons on one line, and a prompt that
+// names the answers it takes. All texts ANSI; lines end in "\n", the prompt does not.
+//
+// The answers, one line each (ApplyAnswer):
+//  - "c" (or "C"), and end of input, cancel: the cancel button is clicked, or the
+//    form is closed when it has none;
+//  - on a form with an edit, any other non-empty line becomes the edit's text;
+//  - otherwise the line holds words separated by blanks, done in order: a number
+//    selects that entry of the first list ("2.3": entry 3 of the second list), a
+//    button's caption (case ignored) clicks it;
+//  - an empty line, or one that clicked no button, then clicks the default button.
+#pragma once
+
+#include <string>
+
+#include "ui/console/form_parts.h"
+
+namespace run::ui::console {
+
+std::string QuestionText(TForm& form, const TFormParts& parts);
+
+// Applies one answer line (ANSI, without its line end) to the shown form. Returns
+// an empty text when the line was understood, else what was wrong with it; nothing
+// of a line that was not understood is done.
+std::string ApplyAnswer(TForm& form, const std::string& line);
+
+} // namespace run::ui::console
