@@ -17,6 +17,8 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   const bool resized = bounds.Width() != FBounds.Width() || bounds.Height() != FBounds.Height();
   FBounds = bounds;
   if (resized) Resized();
+  // An aligned control that changes its size moves its neighbours.
+  if (FParent && FAlign != alNone && !FParent->FAligning) FParent->AlignControls();
   Changed();
 }
 
@@ -83,6 +85,11 @@ void TWinControl::Insert(std::unique_ptr<TControl> control) {
 void TWinControl::Resized() { AlignControls(); }
 
 void TWinControl::AlignControls() {
+  FAligning = true;
+  struct Done {
+    bool& Aligning;
+    ~Done() { Aligning = false; }
+  } done{FAligning};
   TRect area = ClientRect();
   const auto place = [&](TAlign align) {
     for (const auto& control : FControls) {

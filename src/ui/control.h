@@ -108,8 +108,10 @@ protected:
   void Resized() override;
 
 private:
+  friend class TControl;
   void Insert(std::unique_ptr<TControl> control);
   std::vector<std::unique_ptr<TControl>> FControls;
+  bool FAligning = false;
 };
 
 } // namespace run::ui
