@@ -1,6 +1,7 @@
 // Modal forms: a top-level window with a caption, a border and a modal result.
 // A form is shown with ShowModal, which returns once a button with a modal result
 // is clicked, a handler sets ModalResult, or the user closes the window (Cancel).
+// Forms have no scroll bars.
 #pragma once
 
 #include <cstdint>
