@@ -11,8 +11,6 @@ namespace run::ui {
 
 // Colours as Windows numbers them: 00BBGGRR, or a system colour.
 using TColor = std::uint32_t;
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clHighlight = 0x8000000D;
 constexpr TColor clHighlightText = 0x8000000E;
 constexpr TColor clWindow = 0x80000005;

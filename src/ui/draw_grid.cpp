@@ -34,7 +34,6 @@ void TDrawGrid::KeepCurrentCell() {
   if (FColWidths.size() > static_cast<std::size_t>(FColCount)) FColWidths.resize(static_cast<std::size_t>(FColCount));
   FCol = ClampToRange(FCol, FFixedCols, FColCount);
   FRow = ClampToRange(FRow, FFixedRows, FRowCount);
-  FTopRow = ClampToRange(FTopRow, FFixedRows, FRowCount);
   Changed();
 }
 
@@ -66,12 +65,6 @@ void TDrawGrid::SetCol(int col) {
 void TDrawGrid::SetRow(int row) {
   if (!InRange(row, FFixedRows, FRowCount)) return;
   FRow = row;
-  Changed();
-}
-
-void TDrawGrid::SetTopRow(int row) {
-  if (!InRange(row, FFixedRows, FRowCount)) return;
-  FTopRow = row;
   Changed();
 }
 

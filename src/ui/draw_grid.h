@@ -40,9 +40,6 @@ public:
   void SetCol(int col);
   int Row() const { return FRow; }
   void SetRow(int row);
-  // The first row below the fixed ones that is on screen.
-  int TopRow() const { return FTopRow; }
-  void SetTopRow(int row);
 
   // Whether the grid paints the cell's background (and fixed cells' text) before
   // OnDrawCell; owner-drawn grids usually switch it off.
@@ -70,7 +67,6 @@ private:
   std::vector<int> FColWidths;  // empty: every column has the default width
   int FCol = 1;
   int FRow = 1;
-  int FTopRow = 1;
 };
 
 } // namespace run::ui

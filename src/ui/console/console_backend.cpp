@@ -55,7 +55,7 @@ void TConsoleBackend::RunQuestion(TForm& form) {
     Write(QuestionText(form, FormParts(form)));
     std::string line;
     if (!std::getline(*FOptions.In, line)) {
-      if (!FOptions.InputIsTerminal) Write("\n");
+      Write("\n");  // the prompt's line ends here
       Guarded([&] { ApplyAnswer(form, "c"); });
       if (form.ModalResult() == mrNone) form.Close();
       return;
