@@ -25,7 +25,9 @@ protected:
     const std::string script = RUN_SOURCE_DIR "/tests/datasrc/http_server.py";
     const std::string portFile = Prefix + "/port";
     std::string python = "python3";
-    char* argv[] = {python.data(), const_cast<char*>(script.c_str()), const_cast<char*>(portFile.c_str()), nullptr};
+    const std::string files = Prefix + "/served";  // what /files/... serves
+    char* argv[] = {python.data(), const_cast<char*>(script.c_str()), const_cast<char*>(portFile.c_str()),
+                    const_cast<char*>(files.c_str()), nullptr};
     ASSERT_EQ(::posix_spawnp(&Server, "python3", nullptr, nullptr, argv, environ), 0) << "python3 is needed";
     for (int i = 0; i < 1000 && !std::filesystem::exists(portFile); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));

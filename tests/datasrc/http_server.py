@@ -1,6 +1,7 @@
 """A small HTTP server for the URL tests, on 127.0.0.1 and a free port.
 
-Usage: http_server.py PORT_FILE   (writes the port number there once listening)
+Usage: http_server.py PORT_FILE [DIR]   (writes the port number there once listening)
+  /files/P      the file P below DIR
   /data/N       N bytes (byte i is i % 251) with their length, sent in 16 KiB pieces
   /redirect/N   a redirect to /data/N
   /cut          announces 100000 bytes, sends 1000 and closes the connection
@@ -38,6 +39,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Location", "/data/" + parts[1])
             self.send_header("Content-Length", "0")
             self.end_headers()
+        elif parts[0] == "files" and len(sys.argv) > 2 and ".." not in parts:
+            path = os.path.join(sys.argv[2], *parts[1:])
+            if not os.path.isfile(path):
+                self.send_response(404)
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+                return
+            with open(path, "rb") as f:
+                body = f.read()
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
         elif parts == ["cut"]:
             self.send_body(100000, 1000)
             self.connection.shutdown(socket.SHUT_RDWR)

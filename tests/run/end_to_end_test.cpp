@@ -1,0 +1,179 @@
+// The run program started as a process on media in a temporary prefix, answered
+// through standard input.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "base/config_io.h"
+#include "base/file_utils.h"
+#include "datasrc/http_server.h"
+#include "install/datum_value.h"
+#include "install/files_manager.h"
+#include "install/register_install.h"
+#include "run/builder/install_manager.h"
+
+namespace run {
+namespace {
+
+struct TOutcome {
+  int Exit = -1;
+  std::string Out, Err;
+};
+
+class EndToEnd : public testing::HttpServer {
+protected:
+  void SetUp() override {
+    HttpServer::SetUp();
+    RegisterInstallClasses();
+    Builder = std::make_unique<TInstallManager>(nullptr);
+    Builder->SourcePrgPath = "C:\\Src\\";
+    Builder->DestPrgPath = "C:\\Medium\\";
+    Files = new TFilesManager(Builder.get());
+    Files->RunData.InstallLang = "EN";
+    // The course application: writes the command line it was started with.
+    WriteHost(DriveC("windows/Oru/Lessons/go.sh"), "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/started.txt\"\n");
+    ::chmod(DriveC("windows/Oru/Lessons/go.sh").c_str(), 0755);
+  }
+
+  void File(const std::string &path, std::size_t size) {
+    auto *item = new TDatumValue(Files);
+    item->Path = path;
+    item->Flags = 1u << fg_SingleNotCompress; // DestSize is then the size itself
+    WriteHost(DriveC("Src/" + path), std::string(size, 'x'));
+  }
+  void Viewer(const std::string &exe, const std::string &dataName, const std::string &descr) {
+    auto &viewer = static_cast<TViewerItem &>(*Files->Viewers.Add());
+    viewer.Exe = exe;
+    viewer.DataName = dataName;
+    viewer.Descr = descr;
+  }
+  // Builds the medium under C:\Medium\ and copies it to what the HTTP server serves.
+  void Build() {
+    Files->ReadSourceInfoAll();
+    Files->ConvertAll();
+    StringToFile(ObjectToString(Files), "C:\\Medium\\run.cfg");
+    std::filesystem::copy(DriveC("Medium"), Prefix + "/served", std::filesystem::copy_options::recursive);
+  }
+
+  TOutcome Run(const std::string &arguments, const std::string &answers = "",
+               const std::string &program = RUN_BINARY_DIR "/run") {
+    WriteHost(Prefix + "/answers", answers);
+    const std::string command =
+        program + " " + arguments + " <" + Prefix + "/answers >" + Prefix + "/out 2>" + Prefix + "/err";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadHost(Prefix + "/out"), ReadHost(Prefix + "/err")};
+  }
+
+  // The arguments the application was started with, waiting a little for it.
+  std::string Started() {
+    const std::string file = DriveC("windows/Oru/Lessons/started.txt");
+    for (int i = 0; i < 150 && !std::filesystem::exists(file); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return ReadHost(file);
+  }
+  bool Installed(const std::string &name) { return std::filesystem::exists(DriveC("windows/Oru/" + name)); }
+
+  std::unique_ptr<TInstallManager> Builder;
+  TFilesManager *Files = nullptr;
+};
+
+TEST_F(EndToEnd, ASmallLocalUpdateRunsWithoutAWindowAndStartsTheApplication) {
+  File("small.dat", 1000);
+  Viewer("Lessons\\go.sh", "ENG_A07", "English");
+  Build();
+  const TOutcome run = Run("'C:\\Medium\\run.cfg'");
+  EXPECT_EQ(run.Exit, 0);
+  EXPECT_EQ(run.Out.find("Updating"), std::string::npos) << run.Out;
+  EXPECT_EQ(run.Err, "");
+  EXPECT_TRUE(Installed("small.dat"));
+  EXPECT_EQ(Started(), "ENG_A07\n");
+}
+
+TEST_F(EndToEnd, TheWindowAppearsAbove500000BytesFromALocalMedium) {
+  File("big.dat", 500001);
+  Build();
+  const TOutcome run = Run("'C:\\Medium\\run.cfg'");
+  EXPECT_NE(run.Out.find("Updating files ..."), std::string::npos) << run.Out;
+  EXPECT_TRUE(Installed("big.dat"));
+}
+
+TEST_F(EndToEnd, AWebLocationShowsTheWindowAbove5000Bytes) {
+  File("a.dat", 3000);
+  File("b.dat", 2000);
+  Build();
+  EXPECT_EQ(Run("'" + Url("/files/run.cfg") + "'").Out.find("Updating"), std::string::npos);
+  EXPECT_EQ(ReadHost(DriveC("windows/Oru/b.dat")), std::string(2000, 'x'));
+
+  std::filesystem::remove_all(DriveC("windows/Oru"));
+  File("c.dat", 1);
+  std::filesystem::remove_all(Prefix + "/served");
+  Build();
+  const TOutcome run = Run("'" + Url("/files/run.cfg") + "'");
+  EXPECT_NE(run.Out.find("Updating files ..."), std::string::npos) << run.Out << run.Err;
+  EXPECT_TRUE(Installed("c.dat"));
+}
+
+TEST_F(EndToEnd, OnlyViewersWithAProgramAreOfferedAndCancelEndsSilently) {
+  File("a.dat", 10);
+  Viewer("Lessons\\go.sh", "FIRST", "First course");
+  Viewer("", "NONE", "Not startable");
+  Viewer("Lessons\\go.sh", "SECOND", "Second course");
+  Build();
+  const TOutcome cancelled = Run("'C:\\Medium\\run.cfg'", "c\n");
+  EXPECT_EQ(cancelled.Exit, 0);
+  EXPECT_EQ(cancelled.Err, "");
+  EXPECT_FALSE(Installed("a.dat"));
+  EXPECT_EQ(cancelled.Out.find("Not startable"), std::string::npos) << cancelled.Out;
+
+  const TOutcome chosen = Run("'C:\\Medium\\run.cfg'", "2\n");
+  EXPECT_NE(chosen.Out.find("Second course"), std::string::npos) << chosen.Out;
+  EXPECT_TRUE(Installed("a.dat"));
+  EXPECT_EQ(Started(), "SECOND\n");
+}
+
+TEST_F(EndToEnd, AnInstalledCardNamesTheDestinationSoItIsNeverAsked) {
+  File("a.dat", 10);
+  Files->RunData.AskPathName = "Docs";
+  Files->RunData.AskPathNameDescr = "Where do the lessons go?";
+  Build();
+  const TOutcome asked = Run("'C:\\Medium\\run.cfg'", "\n");
+  EXPECT_NE(asked.Out.find("Where do the lessons go?"), std::string::npos) << asked.Out;
+
+  WriteHost(DriveC("windows/Oru/OruMnger/Bookcard/_Editpla.Docs"),
+            "object Docs: TBookCard\r\n  MediumId = 'D:\\MyDocs\\'\r\nend\r\n");
+  const TOutcome known = Run("'C:\\Medium\\run.cfg'");
+  EXPECT_EQ(known.Out.find("Where do the lessons go?"), std::string::npos) << known.Out;
+}
+
+TEST_F(EndToEnd, AFailureWhileCopyingGivesOneErrorBoxAndNoStart) {
+  File("big.dat", 600000);
+  Viewer("Lessons\\go.sh", "ENG", "English");
+  Build();
+  std::filesystem::remove(DriveC("Medium/big.dat"));
+  const TOutcome run = Run("'C:\\Medium\\run.cfg'");
+  EXPECT_EQ(run.Exit, 0);
+  EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '['), 1) << run.Err;
+  EXPECT_NE(run.Err.find("English (Setup)"), std::string::npos) << run.Err;
+  EXPECT_EQ(Started(), "");
+}
+
+TEST_F(EndToEnd, WithoutArgumentsRunCfgBesideTheProgramAndOnlyTheFirstArgumentCounts) {
+  File("a.dat", 10);
+  Build();
+  std::filesystem::copy_file(RUN_BINARY_DIR "/run", DriveC("Medium/run"));
+  EXPECT_EQ(Run("", "", DriveC("Medium/run")).Exit, 0);
+  EXPECT_TRUE(Installed("a.dat"));
+
+  std::filesystem::remove(DriveC("windows/Oru/a.dat"));
+  EXPECT_EQ(Run("'C:\\Medium\\run.cfg' 'C:\\Other\\run.cfg'").Err, "");
+  EXPECT_TRUE(Installed("a.dat"));
+}
+
+} // namespace
+} // namespace run
