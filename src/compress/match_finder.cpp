@@ -15,10 +15,8 @@ void TMatchFinder::Reset(std::uint32_t dictSize) {
   NextSlot = 0;
   std::memset(PairHead, 0, sizeof PairHead);
   std::memset(Head3, 0, sizeof Head3);
-  std::memset(Head4, 0, sizeof Head4);
   std::memset(Head6, 0, sizeof Head6);
   std::memset(Chain3, 0, sizeof Chain3);
-  std::memset(Chain4, 0, sizeof Chain4);
   std::memset(Chain6, 0, sizeof Chain6);
   std::memset(RunHead, 0, sizeof RunHead);
   std::memset(FollowHead, 0, sizeof FollowHead);
@@ -35,10 +33,8 @@ std::uint32_t TMatchFinder::Slide(std::uint32_t pos) {
   DataStart = DataStart > shift ? DataStart - shift : 0;
   Rebase(PairHead, shift);
   Rebase(Head3, shift);
-  Rebase(Head4, shift);
   Rebase(Head6, shift);
   Rebase(Chain3, shift);
-  Rebase(Chain4, shift);
   Rebase(Chain6, shift);
   for (TRun& r : Runs) {
     r.Start = static_cast<std::uint16_t>(r.Start > shift ? r.Start - shift : 0);
