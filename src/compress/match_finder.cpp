@@ -3,8 +3,10 @@
 namespace run::implode {
 
 namespace {
-template <class T, std::size_t N> void Rebase(T (&positions)[N], std::uint32_t shift) {
-  for (T& p : positions) p = static_cast<T>(p > shift ? p - shift : 0);
+// Positions before the shift become 0, "none" (a saturating subtraction).
+template <std::size_t N> void Rebase(std::uint16_t (&positions)[N], std::uint32_t shift) {
+  const auto by = static_cast<std::uint16_t>(shift);
+  for (std::uint16_t& p : positions) p = static_cast<std::uint16_t>(p > by ? p - by : 0);
 }
 } // namespace
 
