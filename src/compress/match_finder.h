@@ -181,8 +181,10 @@ private:
     return cap;
   }
 
+  // Equal bytes at pos, at most cap; below MinRun the count is not exact.
   std::uint32_t RunLength(std::uint32_t pos, std::uint32_t cap) const {
     const unsigned char* s = At(pos);
+    if (!IsRun3(Load32(s))) return 1;
     std::uint32_t run = 1;
     while (run < cap && s[run] == s[0]) ++run;
     return run;
