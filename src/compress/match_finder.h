@@ -28,8 +28,9 @@ namespace run::implode {
 inline constexpr std::uint32_t MaxDict = 4096;
 inline constexpr std::uint32_t MaxMatch = 516;
 // Valid input needed past the position being decided: its match, the next
-// position's match, and the 8-byte prefix of the last position inserted.
-inline constexpr std::uint32_t Lookahead = 1 + MaxMatch + 3;
+// position's match, and, for the last position the match inserts, the 8 bytes that
+// all its chains need (inserting it with fewer would keep it out of a chain for good).
+inline constexpr std::uint32_t Lookahead = MaxMatch + 8;
 inline constexpr std::uint32_t Origin = MaxDict + 8;   // first real position
 inline constexpr std::uint32_t WindowSize = 65536;     // positions fit 16 bits
 inline constexpr std::uint32_t Slack = 16;             // word loads may read this far past the end
