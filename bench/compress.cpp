@@ -1,12 +1,13 @@
 // Throughput of implode/explode against zlib (raw deflate, levels 1 and 6, and
-// inflate) on text and on executables found on this machine, in one run:
+// inflate of both) on text and on executables found on this machine, in one run:
 //   build/release/bench_compress [megabytes per corpus, default 16]
-// Prints MB/s of uncompressed data, compressed size in percent, and the ratios of
-// this codec's speed to zlib's.
+// Prints MB/s of uncompressed data (the best of several runs, in CPU time of this
+// process, so that other load on the machine counts less), compressed size in
+// percent, and the ratios of this codec's speed to zlib's.
 #include <zlib.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -147,13 +148,13 @@ std::size_t Inflate(const TBytes& in, TBytes& out) {
   return size;
 }
 
-// Best of a few runs, in MB/s of the uncompressed size.
+// Best of several runs, in MB/s of the uncompressed size.
 double Speed(std::size_t bytes, const std::function<void()>& step) {
   double best = 1e30;
-  for (int i = 0; i < 5; ++i) {
-    const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 7; ++i) {
+    const std::clock_t start = std::clock();
     step();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    best = std::min(best, static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
   }
   return static_cast<double>(bytes) / 1e6 / best;
 }
@@ -192,8 +193,9 @@ int main(int argc, char** argv) {
                 implode.Unpack, mb);
     std::printf("%-8s %-16s %8.1f %14.1f %16.1f\n", name, "zlib level 1", zlib1.Packed, zlib1.Pack, zlib1.Unpack);
     std::printf("%-8s %-16s %8.1f %14.1f %16.1f\n", name, "zlib level 6", zlib6.Packed, zlib6.Pack, zlib6.Unpack);
-    std::printf("%-8s explode / inflate %.2fx (goal 1.5x), implode / deflate level 1 %.2fx (goal 1x)\n", name,
-                implode.Unpack / std::max(zlib1.Unpack, zlib6.Unpack), implode.Pack / zlib1.Pack);
+    std::printf("%-8s explode / inflate: %.2fx of level-1 data, %.2fx of level-6 data (goal 1.5x); "
+                "implode / deflate level 1: %.2fx (goal 1x)\n",
+                name, implode.Unpack / zlib1.Unpack, implode.Unpack / zlib6.Unpack, implode.Pack / zlib1.Pack);
   }
   return 0;
 }

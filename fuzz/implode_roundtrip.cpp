@@ -1,6 +1,7 @@
 // Any bytes imploded (the first byte picks the dictionary size) and exploded again
 // give the bytes back, and the compressed form is never more than 9 bits per byte
-// plus the header and end token.
+// plus the header and end token. Short inputs also give exactly the bytes of the
+// tests' plain reading of the compressor's rules.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "compress/pkware.h"
+#include "compress/reference_implode.h"
 
 namespace {
 
@@ -29,6 +31,9 @@ std::uint32_t Read(char* buffer, std::uint32_t size, void* self) {
 
 void Write(const char* buffer, std::uint32_t size, void* self) { static_cast<TBuffer*>(self)->Out.append(buffer, size); }
 
+// The plain reading compares every position with the whole window: kept short.
+constexpr std::size_t ReferenceLimit = 1024;
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -39,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TBuffer input{reinterpret_cast<const char*>(data) + 1, size - 1, 0, {}};
   if (run::Implode(Read, Write, implodeWork.get(), &input, run::pk_Binary, dict) != run::pk_NoError) std::abort();
   if (input.Out.size() > input.Size + (input.Size + 7) / 8 + 4) std::abort();
+  if (input.Size <= ReferenceLimit && input.Out != run::test::ReferenceImplode(std::string(input.Data, input.Size), dict))
+    std::abort();
   if (input.Size == 0) return 0; // the empty stream is refused by design
   TBuffer packed{input.Out.data(), input.Out.size(), 0, {}};
   if (run::Explode(Read, Write, explodeWork.get(), &packed) != run::pk_NoError) std::abort();

@@ -18,7 +18,7 @@ using namespace pkcodes;
 constexpr std::uint32_t InputBlock = 2048;
 constexpr std::uint32_t History = 4096;         // output kept for repetitions to copy from
 constexpr std::uint32_t FlushAt = 2 * History;  // fill position that triggers a write and a slide
-constexpr std::uint32_t CopySlack = 16;         // chunk copies may store this far past a repetition
+constexpr std::uint32_t CopySlack = 32;         // chunk copies may store this far past a repetition
 constexpr unsigned SafeTokenBits = 32;          // covers the longest token (30 bits)
 
 // Literals decoded together: up to six, as many as the flag bits say.
@@ -50,11 +50,17 @@ inline void Copy(unsigned char* to, std::uint32_t distance, unsigned count) {
   unsigned char* const end = to + count;
   if (distance >= 16) {
     // Each chunk's source ends before its destination starts.
-    do {
-      std::memcpy(to, from, 16);
-      to += 16;
-      from += 16;
-    } while (to < end);
+    std::memcpy(to, from, 16);
+    std::memcpy(to + 16, from + 16, 16);
+    if (count > 32) {
+      to += 32;
+      from += 32;
+      do {
+        std::memcpy(to, from, 16);
+        to += 16;
+        from += 16;
+      } while (to < end);
+    }
   } else if (distance >= 8) {
     do {
       std::memcpy(to, from, 8);
@@ -88,13 +94,12 @@ template <bool Checked>
     count -= 9;
     return TStep::Next;
   }
-  const TLengthEntry length = LengthTable[(bits >> 1) & 0x7F];
-  const unsigned lengthBits = 1 + length.CodeBits + length.ExtraBits;
-  if (Checked && count < lengthBits) return TStep::Abort;
+  const TLengthEntry length = LengthTable[bits & 0xFF];
+  if (Checked && count < length.Bits) return TStep::Abort;
   const unsigned value =
-      length.Base + static_cast<unsigned>((bits >> (1 + length.CodeBits)) & ((1u << length.ExtraBits) - 1));
-  bits >>= lengthBits;
-  count -= lengthBits;
+      length.Base + static_cast<unsigned>((bits >> length.ExtraShift) & ((1u << length.ExtraBits) - 1));
+  bits >>= length.Bits;
+  count -= length.Bits;
   if (value == EndValue) return TStep::End;
   const unsigned repeat = value + MinRepeat;
 
@@ -194,19 +199,23 @@ private:
         // Up to six literals, then a repetition, without branching on the kind of
         // each token: the literal bytes are stored whether or not they are used.
         refill();
-        const unsigned literals = std::min(static_cast<unsigned>(std::countr_zero(bits & BatchFlags)) / 9, BatchLiterals);
-        if (ascii && literals > 0) {
+        // The first set flag is where the literals end; the division by 9 for their
+        // count stays off the chain of shifts from one token to the next.
+        const unsigned literalBits =
+            std::min(static_cast<unsigned>(std::countr_zero(bits & BatchFlags)), BatchLiterals * 9);
+        if (ascii && literalBits > 0) {
           step = TStep::BadData; // the ASCII literal code table is not available
         } else {
           const std::uint64_t b = bits;
           const std::uint64_t bytes = (b >> 1 & 0xFF) | (b >> 2 & 0xFF00) | (b >> 3 & 0xFF0000) |
                                       (b >> 4 & 0xFF000000) | (b >> 5 & 0xFF00000000) | (b >> 6 & 0xFF0000000000);
           std::memcpy(out, &bytes, sizeof bytes);
-          out += literals;
-          bits >>= literals * 9;
-          count -= literals * 9;
-          if (literals < BatchLiterals && inEnd - in >= 8) {
-            refill();
+          out += literalBits / 9;
+          bits >>= literalBits;
+          count -= literalBits;
+          // After up to two literals the bits for a repetition are still there.
+          if (literalBits < BatchLiterals * 9 && (count >= SafeTokenBits || inEnd - in >= 8)) {
+            if (count < SafeTokenBits) refill();
             step = DecodeToken<false>(bits, count, out, historyStart, ascii, dictBits);
           }
         }

@@ -3,8 +3,10 @@
 namespace run::implode {
 
 namespace {
-template <class T, std::size_t N> void Rebase(T (&positions)[N], std::uint32_t shift) {
-  for (T& p : positions) p = static_cast<T>(p > shift ? p - shift : 0);
+// Positions before the shift become 0, "none" (a saturating subtraction).
+template <std::size_t N> void Rebase(std::uint16_t (&positions)[N], std::uint32_t shift) {
+  const auto by = static_cast<std::uint16_t>(shift);
+  for (std::uint16_t& p : positions) p = static_cast<std::uint16_t>(p > by ? p - by : 0);
 }
 } // namespace
 
@@ -15,10 +17,8 @@ void TMatchFinder::Reset(std::uint32_t dictSize) {
   NextSlot = 0;
   std::memset(PairHead, 0, sizeof PairHead);
   std::memset(Head3, 0, sizeof Head3);
-  std::memset(Head4, 0, sizeof Head4);
   std::memset(Head6, 0, sizeof Head6);
   std::memset(Chain3, 0, sizeof Chain3);
-  std::memset(Chain4, 0, sizeof Chain4);
   std::memset(Chain6, 0, sizeof Chain6);
   std::memset(RunHead, 0, sizeof RunHead);
   std::memset(FollowHead, 0, sizeof FollowHead);
@@ -35,10 +35,8 @@ std::uint32_t TMatchFinder::Slide(std::uint32_t pos) {
   DataStart = DataStart > shift ? DataStart - shift : 0;
   Rebase(PairHead, shift);
   Rebase(Head3, shift);
-  Rebase(Head4, shift);
   Rebase(Head6, shift);
   Rebase(Chain3, shift);
-  Rebase(Chain4, shift);
   Rebase(Chain6, shift);
   for (TRun& r : Runs) {
     r.Start = static_cast<std::uint16_t>(r.Start > shift ? r.Start - shift : 0);

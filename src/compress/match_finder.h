@@ -3,15 +3,16 @@
 // matches of that length the nearest one. The answer must be exact, since it decides
 // the compressed bytes, so nothing here is a heuristic; the structures only avoid
 // looking at candidates that cannot win:
-// - 4-byte matches and longer come from hash chains of 4-byte prefixes, visited
-//   nearest first, so that only a strictly longer candidate replaces the best one;
-// - strings that begin with a run of one byte (4 or more) are looked up in a list of
+// - matches of 6 bytes or more come from hash chains of 6-byte prefixes, those of 3
+//   to 5 bytes from chains of 3-byte prefixes; chains are visited nearest first, so
+//   that only a strictly longer candidate replaces the best one;
+// - strings that begin with a run of one byte (3 or more) are looked up in lists of
 //   earlier runs of that byte instead: inside a run, only the position whose run
 //   length equals the searched one can match past the run, so each run is one
 //   candidate (this keeps zero-filled binaries from visiting every position of
-//   every run);
-// - without a match of 4, the nearest 3-byte match comes from a 3-byte hash chain,
-//   and the nearest 2-byte match from a table of the last position of every byte pair.
+//   every run); run interiors stay out of the chains;
+// - the nearest 2-byte match comes from a table of the last position of every byte
+//   pair.
 // Positions are indices into the input window, kept below 65536 by sliding the
 // window and all stored positions down together; 0 means "none" and is never inside
 // the dictionary window because real positions start above it.
@@ -27,8 +28,9 @@ namespace run::implode {
 inline constexpr std::uint32_t MaxDict = 4096;
 inline constexpr std::uint32_t MaxMatch = 516;
 // Valid input needed past the position being decided: its match, the next
-// position's match, and the 4-byte prefix of the last position inserted.
-inline constexpr std::uint32_t Lookahead = 1 + MaxMatch + 3;
+// position's match, and, for the last position the match inserts, the 8 bytes that
+// all its chains need (inserting it with fewer would keep it out of a chain for good).
+inline constexpr std::uint32_t Lookahead = MaxMatch + 8;
 inline constexpr std::uint32_t Origin = MaxDict + 8;   // first real position
 inline constexpr std::uint32_t WindowSize = 65536;     // positions fit 16 bits
 inline constexpr std::uint32_t Slack = 16;             // word loads may read this far past the end
@@ -62,10 +64,9 @@ public:
     const std::uint32_t avail = EndPos - pos;
     const std::uint64_t bytes = Load64(s);
     if (avail >= 2) PairHead[Load16(s)] = static_cast<std::uint16_t>(pos);
-    if (avail >= 3) AddToChain(Head3, Chain3, Hash3(Load32(s)), pos);
-    if (avail < 4 || IsRun4(bytes)) return;
-    AddToChain(Head4, Chain4, Hash<4>(bytes & 0xFFFFFFFF), pos);
-    if (avail >= 6) AddToChain(Head6, Chain6, Hash<6>(bytes & 0xFFFFFFFFFFFF), pos);
+    if (avail < 3 || IsRun3(bytes)) return;
+    AddToChain(Head3, Chain3, ChainHash(bytes & 0xFFFFFF), pos);
+    if (avail >= 6) AddToChain(Head6, Chain6, ChainHash(bytes & 0xFFFFFFFFFFFF), pos);
   }
   void InsertRange(std::uint32_t from, std::uint32_t to) {
     if (to + 7 > EndPos) {
@@ -79,44 +80,36 @@ public:
   // among equals. Length 0 when there is none of 2 bytes.
   TMatch Find(std::uint32_t pos, std::uint32_t cap) const {
     if (cap < 2) return {};
-    if (cap >= MinRun) {
+    if (cap >= 3) {
       const std::uint32_t run = RunLength(pos, cap);
       if (run >= MinRun) {
         const TMatch m = FindAfterRuns(pos, run, cap);
         if (m.Length >= MinRun) return m;
       } else {
-        // Every match of 6 or more is on the 6-byte chain; without one, 5 is the most
-        // the 4-byte chain can give.
         if (cap >= 6) {
           const TMatch m = Longest<6>(Head6, Chain6, pos, cap);
           if (m.Length >= 6) return m;
         }
-        const TMatch m = Longest<4>(Head4, Chain4, pos, std::min(cap, 5u));
-        if (m.Length >= MinRun) return m;
+        const TMatch m = Longest<3>(Head3, Chain3, pos, std::min(cap, 5u));
+        if (m.Length >= 3) return m;
       }
-    }
-    if (cap >= 3) {
-      const std::uint32_t q = Nearest3(pos);
-      if (q != 0) return {3, pos - q};
     }
     return FindPair(pos);
   }
 
   // Whether some match at pos is at least length (3 or more, within the cap) long.
   bool HasMatch(std::uint32_t pos, std::uint32_t length) const {
-    if (length <= 3) return Nearest3(pos) != 0;
     const std::uint32_t run = RunLength(pos, length);
     if (run >= MinRun) return FindAfterRuns(pos, run, length).Length >= length;
     if (length >= 6) return Longest<6>(Head6, Chain6, pos, length).Length >= length;
-    return Longest<4>(Head4, Chain4, pos, length).Length >= length;
+    return Longest<3>(Head3, Chain3, pos, length).Length >= length;
   }
 
 private:
-  static constexpr std::uint32_t MinRun = 4;
+  static constexpr std::uint32_t MinRun = 3;
   static constexpr std::uint32_t ShortReach = 256; // farthest distance of a 2-byte repetition
-  static constexpr std::uint32_t Hash3Bits = 12;
   static constexpr std::uint32_t ChainHashBits = 13;
-  static constexpr std::uint32_t RunSlots = 4096; // more than the runs of 4 bytes that fit a window
+  static constexpr std::uint32_t RunSlots = 4096; // more than the runs of MinRun bytes that fit a window
   static constexpr std::uint32_t FollowHashBits = 12;
 
   struct TRun {
@@ -133,24 +126,23 @@ private:
     TrackRuns(pos);
     const std::uint64_t bytes = Load64(At(pos));
     PairHead[bytes & 0xFFFF] = static_cast<std::uint16_t>(pos);
-    AddToChain(Head3, Chain3, Hash3(static_cast<std::uint32_t>(bytes)), pos);
-    if (IsRun4(bytes)) return; // run interiors are found through the run lists
-    AddToChain(Head4, Chain4, Hash<4>(bytes & 0xFFFFFFFF), pos);
-    AddToChain(Head6, Chain6, Hash<6>(bytes & 0xFFFFFFFFFFFF), pos);
+    if (IsRun3(bytes)) return; // run interiors are found through the run lists
+    AddToChain(Head3, Chain3, ChainHash(bytes & 0xFFFFFF), pos);
+    AddToChain(Head6, Chain6, ChainHash(bytes & 0xFFFFFFFFFFFF), pos);
   }
 
-  static bool IsRun4(std::uint64_t bytes) { return static_cast<std::uint32_t>(bytes) == (bytes & 0xFF) * 0x01010101u; }
+  static bool IsRun3(std::uint64_t bytes) { return ((bytes ^ (bytes >> 8)) & 0xFFFF) == 0; }
 
   static void AddToChain(std::uint16_t* head, std::uint16_t* chain, std::uint32_t hash, std::uint32_t pos) {
     chain[pos % ChainSize] = head[hash];
     head[hash] = static_cast<std::uint16_t>(pos);
   }
 
-  // Records a run of 4 or more equal bytes when the byte at pos ends it. Only the
+  // Records a run of MinRun or more equal bytes when the byte at pos ends it. Only the
   // rare end of such a run takes the branch; its start is looked for then.
   void TrackRuns(std::uint32_t pos) {
     const unsigned char* s = At(pos);
-    if (Load32(s - MinRun) != s[-1] * 0x01010101u || s[0] == s[-1]) return;
+    if (!IsRun3(Load32(s - MinRun)) || s[0] == s[-1]) return;
     // Starts further back than the window reaches are all the same to the search.
     const std::uint32_t limit = std::max(DataStart, pos > MaxDict + MinRun ? pos - MaxDict - MinRun : 0);
     std::uint32_t start = std::max(pos - MinRun, DataStart);
@@ -176,8 +168,7 @@ private:
     std::memcpy(&v, p, sizeof v);
     return v;
   }
-  static std::uint32_t Hash3(std::uint32_t word) { return ((word & 0xFFFFFF) * 2654435761u) >> (32 - Hash3Bits); }
-  template <std::uint32_t Prefix> static std::uint32_t Hash(std::uint64_t prefix) {
+  static std::uint32_t ChainHash(std::uint64_t prefix) {
     return static_cast<std::uint32_t>((prefix * 0x9E3779B97F4A7C15ull) >> (64 - ChainHashBits));
   }
 
@@ -191,19 +182,13 @@ private:
     return cap;
   }
 
+  // Equal bytes at pos, at most cap; below MinRun the count is not exact.
   std::uint32_t RunLength(std::uint32_t pos, std::uint32_t cap) const {
     const unsigned char* s = At(pos);
+    if (!IsRun3(Load32(s))) return 1;
     std::uint32_t run = 1;
     while (run < cap && s[run] == s[0]) ++run;
     return run;
-  }
-
-  // The nearest position with the same first 3 bytes, 0 for none.
-  std::uint32_t Nearest3(std::uint32_t pos) const {
-    const std::uint32_t word = Load32(At(pos)) & 0xFFFFFF;
-    for (std::uint32_t q = Head3[Hash3(word)]; pos - q <= Dict; q = Chain3[q % ChainSize])
-      if ((Load32(At(q)) & 0xFFFFFF) == word) return q;
-    return 0;
   }
 
   // The longest match on a chain of Prefix-byte prefixes (at least Prefix long).
@@ -213,11 +198,12 @@ private:
     const unsigned char* s = At(pos);
     const std::uint64_t prefix = Load64(s) & PrefixMask;
     TMatch best{Prefix - 1, 0};
-    for (std::uint32_t q = head[Hash<Prefix>(prefix)]; pos - q <= Dict; q = chain[q % ChainSize]) {
+    for (std::uint32_t q = head[ChainHash(prefix)]; pos - q <= Dict; q = chain[q % ChainSize]) {
       const unsigned char* t = At(q);
       // A longer match must agree at the best length, and every candidate on the
       // prefix (hash chains mix prefixes).
-      if (Load32(t + best.Length - 3) != Load32(s + best.Length - 3) || (Load64(t) & PrefixMask) != prefix) continue;
+      if ((Prefix >= 4 || best.Length >= 3) && Load32(t + best.Length - 3) != Load32(s + best.Length - 3)) continue;
+      if ((Load64(t) & PrefixMask) != prefix) continue;
       const std::uint32_t length = CommonLength(t, s, Prefix, cap);
       if (length > best.Length) {
         best = {length, pos - q};
@@ -296,11 +282,9 @@ private:
   std::uint32_t DataStart = Origin; // first position holding input
   std::uint32_t NextSlot = 0;
   std::uint16_t PairHead[1u << 16];
-  std::uint16_t Head3[1u << Hash3Bits];
-  std::uint16_t Head4[1u << ChainHashBits];
+  std::uint16_t Head3[1u << ChainHashBits];
   std::uint16_t Head6[1u << ChainHashBits];
   std::uint16_t Chain3[ChainSize];
-  std::uint16_t Chain4[ChainSize];
   std::uint16_t Chain6[ChainSize];
   std::uint16_t RunHead[256];
   std::uint16_t FollowHead[1u << FollowHashBits];

@@ -65,19 +65,24 @@ constexpr bool DecodesToItself(const std::array<std::uint8_t, Symbols>& bits,
 static_assert(DecodesToItself(LengthBits, LengthCode, LengthDecode));
 static_assert(DecodesToItself(DistBits, DistCode, DistDecode));
 
-// What the decoder needs after the repetition flag: the length code's size, its
-// extra bits and base, indexed by the next 7 bits.
+// What the decoder needs to read a repetition's length, indexed by the next 8 bits
+// of the stream (the repetition flag, set, and the length code's bits): the bits of
+// flag, code and extra bits together, where the extra bits start, how many there
+// are, and the base they are added to.
 struct TLengthEntry {
-  std::uint8_t CodeBits;
+  std::uint8_t Bits;
+  std::uint8_t ExtraShift;
   std::uint8_t ExtraBits;
   std::uint16_t Base;
 };
 
-constexpr std::array<TLengthEntry, 128> MakeLengthTable() {
-  std::array<TLengthEntry, 128> table{};
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    const TDecodeEntry e = LengthDecode[i];
-    table[i] = {e.Bits, LengthExtra[e.Symbol], LengthBase[e.Symbol]};
+constexpr std::array<TLengthEntry, 256> MakeLengthTable() {
+  std::array<TLengthEntry, 256> table{};
+  for (std::size_t i = 1; i < table.size(); i += 2) {
+    const TDecodeEntry e = LengthDecode[i >> 1];
+    const std::uint8_t extra = LengthExtra[e.Symbol];
+    table[i] = {static_cast<std::uint8_t>(1 + e.Bits + extra), static_cast<std::uint8_t>(1 + e.Bits), extra,
+                LengthBase[e.Symbol]};
   }
   return table;
 }

@@ -199,6 +199,15 @@ TEST(Implode, GivesTheSameBytesAsAPlainReadingOfTheRules) {
     }
     inputs.push_back(big);
   }
+  {
+    // A longest match (516 bytes) that starts where the compressor has just 520
+    // bytes read ahead, so that its last positions are inserted before the next
+    // block is read; later text matches one of those positions for 30 bytes.
+    std::string edge = RandomBytes(5000, 256, 10);
+    edge.replace(3576, 516, edge, 0, 516);
+    edge.replace(4200, 30, edge, 4091, 30);
+    inputs.push_back(edge);
+  }
   for (const std::string& input : inputs)
     for (int dict : DictSizes) {
       const std::string expected = ReferenceImplode(input, dict);
