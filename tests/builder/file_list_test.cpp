@@ -69,6 +69,20 @@ TEST_F(FileLists, AFailedExpansionKeepsWhatWasAddedBefore) {
   EXPECT_EQ(std::vector<std::string>(names.begin(), names.end()), (std::vector<std::string>{"a", "first", "kept"}));
 }
 
+TEST_F(FileLists, ListsReferredToManyTimesOverExpandInOnePass) {
+  // Each list names the next one twice: walked naively, 2^60 expansions.
+  std::vector<TListSpec> specs;
+  std::vector<std::string> names;
+  for (int i = 0; i < 60; ++i) names.push_back("L" + std::to_string(i));
+  for (int i = 0; i < 59; ++i) specs.push_back({names[i].c_str(), {"@" + names[i + 1], "@" + names[i + 1]}});
+  specs.push_back({names[59].c_str(), {"last"}});
+  TInstallManager builder(nullptr);
+  const TFileListManager& manager = MakeLists(builder, specs);
+  TFileNames result;
+  manager.Append({"@L0", "@L30"}, result);
+  EXPECT_EQ(std::vector<std::string>(result.begin(), result.end()), std::vector<std::string>{"last"});
+}
+
 TEST_F(FileLists, FindListTakesTheFirstOfTheNameAndRefusesOtherChildren) {
   TInstallManager builder(nullptr);
   TFileListManager& manager = MakeLists(builder, {{"Common", {}}, {"Other", {}}});

@@ -39,36 +39,51 @@ TFileList* TFileListManager::FindList(const std::string& name) const {
   return nullptr;
 }
 
+// One expansion into one destination. A list that was expanded completely adds
+// nothing when it is reached again (its paths are all in dest, and a reference
+// back into the chain would have been found the first time), so lists that refer
+// to each other many times over still take one pass each.
+struct TFileListManager::TExpansion {
+  TFileNames& Dest;
+  std::vector<const TFileList*> Chain;
+  std::set<const TFileList*> Done;
+};
+
 void TFileListManager::Append(const std::vector<std::string>& lines, TFileNames& dest) const {
-  std::vector<const TFileList*> chain;
-  Expand(lines, dest, chain);
+  TExpansion expansion{dest, {}, {}};
+  Expand(lines, expansion);
 }
 
-void TFileListManager::Expand(const std::vector<std::string>& lines, TFileNames& dest,
-                              std::vector<const TFileList*>& chain) const {
+void TFileListManager::Expand(const std::vector<std::string>& lines, TExpansion& expansion) const {
   for (const std::string& line : lines) {
     if (line.empty()) continue;
     if (line[0] != '@') {
-      dest.insert(line);
+      expansion.Dest.insert(line);
       continue;
     }
     const std::string name = line.substr(1);
     const TFileList* list = SameText(name, Name()) ? nullptr : FindList(name);
-    if (SameText(name, Name()) || std::find(chain.begin(), chain.end(), list) != chain.end())
+    if (SameText(name, Name()) || std::find(expansion.Chain.begin(), expansion.Chain.end(), list) != expansion.Chain.end())
       throw Exception(Format("TFileList.Append: Circular reference in \"%s\"", Name()));
     if (!list) throw Exception(Format("TFileList.Append: Item \"@%s\" in \"%s\" does not exist", name, Name()));
-    chain.push_back(list);
-    Expand(list->Files.Lines, dest, chain);
-    chain.pop_back();
+    if (expansion.Done.count(list)) continue;
+    expansion.Chain.push_back(list);
+    Expand(list->Files.Lines, expansion);
+    expansion.Chain.pop_back();
+    expansion.Done.insert(list);
   }
 }
 
 void TFileListManager::CheckConsistence() {
   TEManager::CheckConsistence();
   TFileNames all;
+  TExpansion expansion{all, {}, {}};
   for (TComponent* c : ComponentList()) {
-    std::vector<const TFileList*> chain{&AsFileList(c)};
-    Expand(chain.back()->Files.Lines, all, chain);
+    const TFileList& list = AsFileList(c);
+    if (expansion.Done.count(&list)) continue;
+    expansion.Chain = {&list};
+    Expand(list.Files.Lines, expansion);
+    expansion.Done.insert(&list);
   }
   if (TInstallManager* builder = InstallManager())
     builder->FilesManager().CheckList(std::vector<std::string>(all.begin(), all.end()));

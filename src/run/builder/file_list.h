@@ -44,7 +44,8 @@ public:
   void CheckConsistence() override;
 
 private:
-  void Expand(const std::vector<std::string>& lines, TFileNames& dest, std::vector<const TFileList*>& chain) const;
+  struct TExpansion;
+  void Expand(const std::vector<std::string>& lines, TExpansion& expansion) const;
 };
 
 } // namespace run
