@@ -4,6 +4,8 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,10 +20,17 @@
 
 namespace {
 
+char PrefixDir[] = "/tmp/run-fuzz-master-XXXXXX";
+
 // Paths of the master go to a prefix of the target's own, never the real ~/.wine.
 bool Prepare() {
-  static char dir[] = "/tmp/run-fuzz-master-XXXXXX";
-  if (::mkdtemp(dir)) ::setenv("WINEPREFIX", dir, 1);
+  if (::mkdtemp(PrefixDir)) {
+    ::setenv("WINEPREFIX", PrefixDir, 1);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(PrefixDir, ignored);
+    });
+  }
   run::RegisterInstallClasses();
   run::RegisterDataSourceClasses();
   return true;
