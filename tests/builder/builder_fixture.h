@@ -15,6 +15,7 @@
 #include "datasrc/register_datasrc.h"
 #include "install/file_item.h"
 #include "install/install_fixture.h"
+#include "message_of.h"
 #include "platform/pe_image.h"
 #include "run/builder/cd_rom.h"
 #include "run/builder/install_manager.h"
@@ -29,7 +30,7 @@ public:
   int Steps = 0;
 };
 
-class BuilderTest : public InstallTest {
+class MasterTest : public InstallTest {
 protected:
   void SetUp() override {
     InstallTest::SetUp();
@@ -62,16 +63,6 @@ protected:
     builder.Host = &Host;
     builder.BeforeExecute();
     builder.Execute();
-  }
-
-  // The message of what run raises, or "no error".
-  static std::string ErrorOf(const std::function<void()>& run) {
-    try {
-      run();
-    } catch (const Exception& e) {
-      return e.Message;
-    }
-    return "no error";
   }
 
   // A run configuration as the run driver reads it, plain or framed.

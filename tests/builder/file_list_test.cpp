@@ -9,7 +9,7 @@
 namespace run {
 namespace {
 
-using FileLists = testing::BuilderTest;
+using FileLists = testing::MasterTest;
 
 struct TListSpec {
   const char* Name;
@@ -54,7 +54,7 @@ TEST_F(FileLists, AppendExpandsReferencesIntoASortedSetWithoutDuplicates) {
     TInstallManager builder(nullptr);
     const TFileListManager& manager = MakeLists(builder, c.Lists);
     TFileNames names;
-    EXPECT_EQ(ErrorOf([&] { manager.Append(c.Lines, names); }), *c.Error ? c.Error : "no error") << c.What;
+    EXPECT_EQ(testing::MessageOf([&] { manager.Append(c.Lines, names); }), *c.Error ? c.Error : "<no exception>") << c.What;
     if (!*c.Error) {
       EXPECT_EQ(std::vector<std::string>(names.begin(), names.end()), c.Expected) << c.What;
     }
@@ -65,7 +65,7 @@ TEST_F(FileLists, AFailedExpansionKeepsWhatWasAddedBefore) {
   TInstallManager builder(nullptr);
   const TFileListManager& manager = MakeLists(builder, {{"A", {"a", "@Gone", "z"}}});
   TFileNames names{"kept"};
-  EXPECT_NE(ErrorOf([&] { manager.Append({"first", "@A", "last"}, names); }), "no error");
+  EXPECT_NE(testing::MessageOf([&] { manager.Append({"first", "@A", "last"}, names); }), "<no exception>");
   EXPECT_EQ(std::vector<std::string>(names.begin(), names.end()), (std::vector<std::string>{"a", "first", "kept"}));
 }
 
@@ -90,7 +90,7 @@ TEST_F(FileLists, FindListTakesTheFirstOfTheNameAndRefusesOtherChildren) {
   EXPECT_EQ(manager.FindList("missing"), nullptr);
   (new TDatumValue(&manager))->SetName("Stray");
   EXPECT_EQ(manager.FindList("Common"), manager.Components(0));
-  EXPECT_EQ(ErrorOf([&] { manager.FindList("missing"); }),
+  EXPECT_EQ(testing::MessageOf([&] { manager.FindList("missing"); }),
             "TFileListManager: Invalid class typecast (TDatumValue \"Stray\" is not a TFileList)");
 }
 
@@ -101,8 +101,8 @@ TEST_F(FileLists, CheckConsistenceNeedsEveryListedPathInTheFilesManager) {
     std::vector<TListSpec> Lists;
     const char* Error;
   } cases[] = {
-      {{{"A", {"a.txt", "@B"}}, {"B", {"G.GRP"}}}, "no error"},
-      {{{"A", {"M.txt"}}}, "no error"},  // a member of a group
+      {{{"A", {"a.txt", "@B"}}, {"B", {"G.GRP"}}}, "<no exception>"},
+      {{{"A", {"M.txt"}}}, "<no exception>"},  // a member of a group
       {{{"A", {"a.txt", "missing.txt"}}}, "TFilesManager.CheckList: Item \"missing.txt\" does not exist"},
       {{{"A", {" @B"}}, {"B", {"a.txt"}}}, "TFilesManager.CheckList: Item \" @B\" does not exist"},
       {{{"A", {"@B"}}, {"B", {"@A"}}}, "TFileList.Append: Circular reference in \"Lists\""},
@@ -114,7 +114,7 @@ TEST_F(FileLists, CheckConsistenceNeedsEveryListedPathInTheFilesManager) {
     TFilesManager& files = builder.FilesManager();
     Add<TDatumValue>("a.txt", &files);
     Add<TDatumValue>("m.txt", &Add<TFileGroup>("g.grp", &files));
-    EXPECT_EQ(ErrorOf([&] { lists.CheckConsistence(); }), c.Error);
+    EXPECT_EQ(testing::MessageOf([&] { lists.CheckConsistence(); }), c.Error);
   }
 }
 

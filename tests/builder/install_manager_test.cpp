@@ -18,16 +18,16 @@ namespace {
 
 using testing::Packed;
 
-class InstallManager : public testing::BuilderTest {
+class InstallManager : public testing::MasterTest {
 protected:
   void SetUp() override {
-    BuilderTest::SetUp();
+    MasterTest::SetUp();
     PutSampleSources();
     Builder = ReadMaster(SampleMaster());
   }
   void TearDown() override {
     Builder.reset();
-    BuilderTest::TearDown();
+    MasterTest::TearDown();
   }
   // Builds the CD from a fresh copy of the sample master.
   void BuildSample(const std::string& descr) {
@@ -42,9 +42,9 @@ protected:
 };
 
 TEST_F(InstallManager, ExecuteNeedsTheHookAndTheHookACD) {
-  EXPECT_EQ(ErrorOf([&] { Builder->Execute(); }), "TInstallManager.Execute: Missing OnAdjustInstaller");
+  EXPECT_EQ(testing::MessageOf([&] { Builder->Execute(); }), "TInstallManager.Execute: Missing OnAdjustInstaller");
   OnAdjustInstaller = [](TInstallManager&) {};
-  EXPECT_EQ(ErrorOf([&] { Builder->Execute(); }), "TInstallManager.Execute: Missing CDRom");
+  EXPECT_EQ(testing::MessageOf([&] { Builder->Execute(); }), "TInstallManager.Execute: Missing CDRom");
 }
 
 TEST_F(InstallManager, BeforeExecuteChecksTheWholeMaster) {
@@ -63,7 +63,7 @@ TEST_F(InstallManager, BeforeExecuteChecksTheWholeMaster) {
   for (const auto& c : cases) {
     Builder = ReadMaster(SampleMaster());
     c.Spoil(*Builder);
-    EXPECT_EQ(ErrorOf([&] { Builder->BeforeExecute(); }), c.Error);
+    EXPECT_EQ(testing::MessageOf([&] { Builder->BeforeExecute(); }), c.Error);
   }
 }
 
@@ -140,7 +140,7 @@ TEST_F(InstallManager, TheRunOptionsAreTheUnionOverTheInstancesViewers) {
 
 TEST_F(InstallManager, ACardThatCannotBeMadeStopsBeforeTheConfiguration) {
   Builder->ViewerManager().FindInstance(5)->Viewer()->LangsTxt.clear();
-  EXPECT_EQ(ErrorOf([&] { Build(*Builder, "Course A"); }), "TRunCDRom.CreateBookCard: Missing LangsTxt at Notebook");
+  EXPECT_EQ(testing::MessageOf([&] { Build(*Builder, "Course A"); }), "TRunCDRom.CreateBookCard: Missing LangsTxt at Notebook");
   EXPECT_FALSE(FileExists("C:\\CD\\run.cfg"));
   EXPECT_FALSE(FileExists(Source + "_Editpla.a07"));
 }

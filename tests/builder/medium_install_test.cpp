@@ -11,16 +11,16 @@ namespace {
 
 using testing::Packed;
 
-class MediumInstall : public testing::BuilderTest {
+class MediumInstall : public testing::MasterTest {
 protected:
   void SetUp() override {
-    BuilderTest::SetUp();
+    MasterTest::SetUp();
     PutSampleSources();
     RunConfigPath = Config;
   }
   void TearDown() override {
     RunConfigPath.clear();
-    BuilderTest::TearDown();
+    MasterTest::TearDown();
   }
 
   void BuildCourseA() { Build(*ReadMaster(SampleMaster()), "Course A"); }

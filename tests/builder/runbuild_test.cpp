@@ -1,5 +1,5 @@
 // The runbuild command on the sample master of examples/course, and the medium it
-// builds installed as the run installs it.
+// builds installed by the run program.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,7 +11,6 @@
 #include "builder_fixture.h"
 #include "datasrc/book_card.h"
 #include "datasrc/oru_net_envir.h"
-#include "install/file_item.h"
 
 namespace run {
 namespace {
@@ -23,51 +22,41 @@ struct TResult {
   std::string Output;  // standard output and error together
 };
 
-class Runbuild : public testing::BuilderTest {
+class RunbuildCommand : public testing::MasterTest {
 protected:
   void SetUp() override {
-    BuilderTest::SetUp();
-    ASSERT_TRUE(std::filesystem::exists(Binary)) << Binary << " is missing: build the runbuild target";
+    MasterTest::SetUp();
+    for (const char *program : {"runbuild", "run"})
+      ASSERT_TRUE(std::filesystem::exists(std::string(RUN_BINARY_DIR "/") + program))
+          << program << " is missing: build every target";
     std::filesystem::copy(RUN_SOURCE_DIR "/examples/course", DriveC("Course"),
                           std::filesystem::copy_options::recursive);
   }
-  void TearDown() override {
-    RunConfigPath.clear();
-    BuilderTest::TearDown();
-  }
 
-  // Runs runbuild in this test's prefix with the arguments (quoted as given).
-  TResult Run(const std::string& args) const {
+  // Runs a program of the build in this test's prefix with the arguments (quoted as
+  // given) and the input.
+  static TResult Run(const std::string &program, const std::string &args, const std::string &input = "") {
     TResult result;
-    FILE* pipe = ::popen((Binary + " " + args + " 2>&1").c_str(), "r");
+    const std::string command =
+        "printf '" + input + "' | " + RUN_BINARY_DIR + "/" + program + " " + args + " 2>&1";
+    FILE *pipe = ::popen(command.c_str(), "r");
     if (!pipe) return result;
     char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.Output.append(buffer, n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      result.Output.append(buffer, n);
     const int status = ::pclose(pipe);
     result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
   }
+  static TResult Runbuild(const std::string &args) { return Run("runbuild", args); }
 
-  // Installs the medium as the run does; the paths of the items that were out of date.
-  std::vector<std::string> Install(const std::string& config) {
-    RunConfigPath = config;
-    std::unique_ptr<TFilesManager> manager = ReadConfig(config);
-    testing::TRecordingWindow window;
-    manager->PrepareInstall(&window);
-    std::vector<std::string> needed;
-    for (TComponent* c : manager->ComponentList())
-      if (auto* item = dynamic_cast<TFileItem*>(c); item && item->NeedsInstall()) needed.push_back(item->Path);
-    manager->RunInstall(&window);
-    return needed;
-  }
-
-  const std::string Binary = RUN_BINARY_DIR "/runbuild";
   const std::string Master = "'C:\\Course\\master.txt'";
   const std::string EnglishConfig = "C:\\Course\\Medium\\Course\\run.cfg";
-  const std::string DictionaryConfig = "C:\\Course\\Medium\\Dictionary\\run.cfg";
+  const std::string CzechConfig = "C:\\Course\\Medium\\Czech\\run.cfg";
+  const std::string Source = "C:\\Course\\Source\\";
 };
 
-TEST_F(Runbuild, RefusesBadUseWithOneLine) {
+TEST_F(RunbuildCommand, RefusesBadUseWithOneLine) {
   const struct {
     std::string Args;
     int ExitCode;
@@ -83,77 +72,117 @@ TEST_F(Runbuild, RefusesBadUseWithOneLine) {
        "runbuild: C:\\Course\\Medium\\OruNet.ini holds a TOruNetEnvir, not a TInstallManager\n"},
       {Master + " --cd French", 1,
        "runbuild: no CD \"French\" in C:\\Course\\master.txt; its CDs: \"English Course\" (ORU_ENGLISH), "
-       "\"Dictionary\" (ORU_DICT)\n"},
+       "\"Czech Edition\" (ORU_CZECH)\n"},
   };
-  for (const auto& c : cases) {
-    const TResult result = Run(c.Args);
+  for (const auto &c : cases) {
+    const TResult result = Runbuild(c.Args);
     EXPECT_EQ(result.ExitCode, c.ExitCode) << c.Args;
     EXPECT_EQ(result.Output, c.Output) << c.Args;
   }
-  const TResult help = Run("--help");
+  const TResult help = Runbuild("--help");
   EXPECT_EQ(help.ExitCode, 0);
   EXPECT_EQ(help.Output.rfind("usage: runbuild MASTER", 0), 0u);
 }
 
-TEST_F(Runbuild, BuildsTheFirstCDByDefaultAndOthersByNameOrAll) {
-  TResult result = Run(Master);
+TEST_F(RunbuildCommand, BuildsTheFirstCDByDefaultAndOthersByNameOrAll) {
+  TResult result = Runbuild(Master);
   EXPECT_EQ(result.ExitCode, 0) << result.Output;
-  EXPECT_EQ(result.Output.rfind("CD \"English Course\" (ORU_ENGLISH)\n", 0), 0u) << result.Output;
-  EXPECT_NE(result.Output.find("  14 steps, wrote " + EnglishConfig + "\n"), std::string::npos) << result.Output;
+  EXPECT_EQ(result.Output, "CD \"English Course\" (ORU_ENGLISH)\n"
+                           "  Reading the source files\n"
+                           "  Writing the CD image\n"
+                           "  Writing " + EnglishConfig + "\n"
+                           "  18 steps, wrote " + EnglishConfig + "\n");
   EXPECT_TRUE(FileExists(EnglishConfig));
-  EXPECT_FALSE(FileExists(DictionaryConfig));
+  EXPECT_FALSE(FileExists(CzechConfig));
 
-  // A POSIX path reads as Z:, and the master's relative paths follow it.
-  result = Run("--cd oru_dict " + DriveC("Course/master.txt"));
+  result = Runbuild(Master + " --cd oru_czech");
   EXPECT_EQ(result.ExitCode, 0) << result.Output;
-  EXPECT_TRUE(FileExists(DictionaryConfig));
-  EXPECT_EQ(Paths(*ReadConfig(DictionaryConfig)),
-            (std::vector<std::string>{BookCardGroupPath, "Prg\\Reader.exe", "Prg\\Lexicon.exe", "Prg\\Speech.dll",
-                                      "Data\\Common\\help.txt", "Data\\Dict\\words.txt"}));
+  std::unique_ptr<TFilesManager> czech = ReadConfig(CzechConfig);
+  EXPECT_EQ(Paths(*czech), (std::vector<std::string>{BookCardGroupPath, "Prg\\Reader.exe", "Prg\\Speech.dll",
+                                                     "Data\\Common\\help.txt", "Data\\English\\lessons.grp"}));
+  EXPECT_EQ(czech->RunData.InstallLang, "CZ");
 
   std::filesystem::remove_all(DriveC("Course/Medium/Course"));
-  std::filesystem::remove_all(DriveC("Course/Medium/Dictionary"));
-  result = Run(Master + " --all");
+  std::filesystem::remove_all(DriveC("Course/Medium/Czech"));
+  result = Runbuild(Master + " --all");
   EXPECT_EQ(result.ExitCode, 0) << result.Output;
   EXPECT_TRUE(FileExists(EnglishConfig));
-  EXPECT_TRUE(FileExists(DictionaryConfig));
+  EXPECT_TRUE(FileExists(CzechConfig));
 }
 
-TEST_F(Runbuild, TheBuiltMediumInstallsAndUpdatesOnlyWhatChanged) {
-  ASSERT_EQ(Run(Master).ExitCode, 0);
-  EXPECT_EQ(Install(EnglishConfig),
-            (std::vector<std::string>{BookCardGroupPath, "Prg\\Reader.exe", "Prg\\Speech.dll", "Data\\Common\\help.txt",
-                                      "Data\\English\\lessons.grp"}));
-  const std::string source = "C:\\Course\\Source\\";
-  for (const char* file : {"Prg\\Reader.exe", "Prg\\Speech.dll", "Data\\Common\\help.txt",
-                           "Data\\English\\lesson1.txt", "Data\\English\\lesson3.txt"}) {
-    EXPECT_EQ(FileToString(Shared + file), FileToString(source + file)) << file;
-    EXPECT_EQ(GetFileAge(Shared + file), GetFileAge(source + file)) << file;
+TEST_F(RunbuildCommand, APosixPathReadsAsZAndTheMastersPathsFollowIt) {
+  Put("C:\\Mini\\Src\\a.txt", "a");
+  Put("C:\\Mini\\master.txt", "object TInstallManager\n"
+                              "  SourcePrgPath = 'Src\\'\n"
+                              "  DestPrgPath = 'CD\\'\n"
+                              "  ConfigFileName = 'CD\\run.cfg'\n"
+                              "  object TFilesManager\n"
+                              "    object TDatumValue\n"
+                              "      Path = 'a.txt'\n"
+                              "    end\n"
+                              "  end\n"
+                              "  object TCDRomManager\n"
+                              "    object Mini: TRunCDRom\n"
+                              "      Files.Strings = ('a.txt')\n"
+                              "    end\n"
+                              "  end\n"
+                              "end\n");
+  const TResult result = Runbuild(DriveC("Mini/master.txt"));
+  EXPECT_EQ(result.ExitCode, 0) << result.Output;
+  EXPECT_NE(result.Output.find("wrote Z:\\"), std::string::npos) << result.Output;
+  EXPECT_EQ(Paths(*ReadConfig("C:\\Mini\\CD\\run.cfg")), std::vector<std::string>{"a.txt"});
+  EXPECT_EQ(FileToString("C:\\Mini\\CD\\a.txt"), "a");
+}
+
+// The sample built with runbuild and installed with run into a fresh prefix.
+TEST_F(RunbuildCommand, TheSampleInstallsWithRunAndUpdatesOnlyWhatChanged) {
+  ASSERT_EQ(Runbuild(Master).ExitCode, 0);
+  const std::string run = "'" + EnglishConfig + "'";
+  TResult result = Run("run", run, "1\\n");
+  ASSERT_EQ(result.ExitCode, 0) << result.Output;
+  for (const char *file : {"Prg\\Reader.exe", "Prg\\Lexicon.exe", "Prg\\Speech.dll", "Data\\Common\\help.txt",
+                           "Data\\English\\lesson1.txt", "Data\\English\\lesson3.txt", "Data\\Dict\\words.txt"}) {
+    EXPECT_EQ(FileToString(Shared + file), FileToString(Source + file)) << file << "\n" << result.Output;
+    EXPECT_EQ(GetFileAge(Shared + file), GetFileAge(Source + file)) << file;
   }
   EXPECT_EQ(GetFileVersion(Shared + "Prg\\Speech.dll"), 0x0002000100000007u);
-  EXPECT_FALSE(FileExists(Shared + "Prg\\Lexicon.exe"));
 
   const std::string cards = Shared + "OruMnger\\Bookcard\\";
   EXPECT_EQ(TBookCard::FromFile(cards + "_Editpla.a05")->Name(), "Notebook");
-  std::unique_ptr<TBookCard> card = TBookCard::FromFile(cards + "_Editpla.a08");
-  EXPECT_EQ(card->Name(), "English_A8");
-  EXPECT_EQ(card->Language, "CZ");
+  std::unique_ptr<TBookCard> card = TBookCard::FromFile(cards + "_Editpla.a07");
+  EXPECT_EQ(card->Name(), "English_A7");
+  EXPECT_EQ(card->Description, "English Course");
+  EXPECT_EQ(card->Viewer, "Oru.Reader");
   EXPECT_EQ(card->MediumId, "ORU_ENGLISH");
   EXPECT_EQ(card->MediumPath, "Data\\English\\");
+  EXPECT_EQ(card->Language, "EN");
+  EXPECT_EQ(TBookCard::FromFile(cards + "_Editpla.a12")->Viewer, "Oru.Lexicon");
+  EXPECT_FALSE(FileExists(cards + "_Editpla.a08"));
   EXPECT_EQ(FileToString("C:\\data\\disk\\OruMnger\\Langs.txt"), "CZ=Cesky,EN=English");
 
   TOruNetEnvir net(nullptr);
   StringToObject(FileToString(Shared + "OruNet.ini"), &net);
   EXPECT_EQ(net.NetDiskPath, "C:\\Course\\Medium\\Course\\");
   EXPECT_EQ(net.NetVolLab, "Course");
+  EXPECT_EQ(net.NetUserDir, "C:\\Course\\Medium\\Users\\");
   EXPECT_EQ(net.BasicPath, "N:\\Oru\\");
 
-  EXPECT_EQ(Install(EnglishConfig), std::vector<std::string>{BookCardGroupPath});
+  // Copies on the disk as new as the medium's are not copied again: changed
+  // content with the same date survives a second run.
+  for (const char *file : {"Prg\\Reader.exe", "Data\\English\\lesson1.txt"})
+    Put(Shared + file, "kept", GetFileAge(Source + file));
+  ASSERT_EQ(Run("run", run, "1\\n").ExitCode, 0);
+  EXPECT_EQ(FileToString(Shared + "Prg\\Reader.exe"), "kept");
+  EXPECT_EQ(FileToString(Shared + "Data\\English\\lesson1.txt"), "kept");
 
-  Put(source + "Data\\English\\lesson2.txt", "Lesson 2, revised.\r\n", Packed(2040, 1, 1));
-  ASSERT_EQ(Run(Master).ExitCode, 0);
-  EXPECT_EQ(Install(EnglishConfig), (std::vector<std::string>{BookCardGroupPath, "Data\\English\\lessons.grp"}));
-  EXPECT_EQ(FileToString(Shared + "Data\\English\\lesson2.txt"), "Lesson 2, revised.\r\n");
+  // One changed source file: after a rebuild only that file is copied.
+  Put(Source + "Data\\Common\\help.txt", "Revised help.\r\n", Packed(2040, 1, 1));
+  ASSERT_EQ(Runbuild(Master).ExitCode, 0);
+  ASSERT_EQ(Run("run", run, "1\\n").ExitCode, 0);
+  EXPECT_EQ(FileToString(Shared + "Data\\Common\\help.txt"), "Revised help.\r\n");
+  EXPECT_EQ(GetFileAge(Shared + "Data\\Common\\help.txt"), Packed(2040, 1, 1));
+  EXPECT_EQ(FileToString(Shared + "Prg\\Reader.exe"), "kept");
+  EXPECT_EQ(FileToString(Shared + "Data\\English\\lesson1.txt"), "kept");
 }
 
 } // namespace

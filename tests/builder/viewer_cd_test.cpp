@@ -8,16 +8,16 @@
 namespace run {
 namespace {
 
-class ViewersAndCDs : public testing::BuilderTest {
+class ViewersAndCDs : public testing::MasterTest {
 protected:
   void SetUp() override {
-    BuilderTest::SetUp();
+    MasterTest::SetUp();
     PutSampleSources();
     Builder = ReadMaster(SampleMaster());
   }
   void TearDown() override {
     Builder.reset();
-    BuilderTest::TearDown();
+    MasterTest::TearDown();
   }
   TRunCDRom& CD(const std::string& descr) { return *FindCD(*Builder, descr); }
   TRunDataInstance& Instance(std::int32_t id) { return *Builder->ViewerManager().FindInstance(id); }
@@ -26,12 +26,12 @@ protected:
 };
 
 TEST_F(ViewersAndCDs, TheSampleMasterIsConsistent) {
-  EXPECT_EQ(ErrorOf([&] { Builder->BeforeExecute(); }), "no error");
+  EXPECT_EQ(testing::MessageOf([&] { Builder->BeforeExecute(); }), "<no exception>");
 }
 
 TEST_F(ViewersAndCDs, InstanceIdsAreUniqueAcrossAllViewers) {
   Instance(7).Id = 12;
-  EXPECT_EQ(ErrorOf([&] { Builder->ViewerManager().CheckConsistence(); }), "Duplicitni Id (12)");
+  EXPECT_EQ(testing::MessageOf([&] { Builder->ViewerManager().CheckConsistence(); }), "Duplicitni Id (12)");
 }
 
 TEST_F(ViewersAndCDs, FindInstanceAndItsApplicationAndViewer) {
@@ -59,9 +59,9 @@ TEST_F(ViewersAndCDs, VolumeLabelsAreUniqueUnlessExempt) {
     bool AllowB;
     const char* Error;
   } cases[] = {
-      {"ORU", "ORU", true, "no error"},
-      {"c:\\data", "C:\\DATA", false, "no error"},
-      {"http://host/a", "HTTP://HOST/A", false, "no error"},
+      {"ORU", "ORU", true, "<no exception>"},
+      {"c:\\data", "C:\\DATA", false, "<no exception>"},
+      {"http://host/a", "HTTP://HOST/A", false, "<no exception>"},
       {"oru", "ORU", false, "Duplicitni Vol Lab (ORU) in CD ROM \"Course B\""},
       {"", "", false, "Duplicitni Vol Lab () in CD ROM \"Course B\""},
   };
@@ -69,19 +69,19 @@ TEST_F(ViewersAndCDs, VolumeLabelsAreUniqueUnlessExempt) {
     CD("Course A").MediumId = c.IdA;
     CD("Course B").MediumId = c.IdB;
     CD("Course B").AllowDuplicateMediumId = c.AllowB;
-    EXPECT_EQ(ErrorOf([&] { Builder->CDRomManager().CheckConsistence(); }), c.Error) << c.IdA << " " << c.IdB;
+    EXPECT_EQ(testing::MessageOf([&] { Builder->CDRomManager().CheckConsistence(); }), c.Error) << c.IdA << " " << c.IdB;
   }
 }
 
 TEST_F(ViewersAndCDs, ACDNeedsItsInstancesAndFiles) {
   TRunCDRom& cd = CD("Course A");
   cd.Instances.Add(99);
-  EXPECT_EQ(ErrorOf([&] { cd.CheckConsistence(); }), "Instance with Id=99 in CD ROM \"Course A\" does not exist");
+  EXPECT_EQ(testing::MessageOf([&] { cd.CheckConsistence(); }), "Instance with Id=99 in CD ROM \"Course A\" does not exist");
   cd.Instances.Delete(2);
   cd.Files.Add("Data\\missing.txt");
-  EXPECT_EQ(ErrorOf([&] { cd.CheckConsistence(); }), "TFilesManager.CheckList: Item \"Data\\missing.txt\" does not exist");
+  EXPECT_EQ(testing::MessageOf([&] { cd.CheckConsistence(); }), "TFilesManager.CheckList: Item \"Data\\missing.txt\" does not exist");
   cd.Files.Lines = {"@Nothing"};
-  EXPECT_EQ(ErrorOf([&] { cd.CheckConsistence(); }), "TFileList.Append: Item \"@Nothing\" in \"Lists\" does not exist");
+  EXPECT_EQ(testing::MessageOf([&] { cd.CheckConsistence(); }), "TFileList.Append: Item \"@Nothing\" in \"Lists\" does not exist");
 }
 
 TEST_F(ViewersAndCDs, BookCardsOfInstances) {
@@ -143,7 +143,7 @@ TEST_F(ViewersAndCDs, TheNotebookTakesTheCDsLanguagesFirstAndNeedsAListText) {
 
   cd.NtbLangsTxt.clear();
   Instance(5).Viewer()->LangsTxt.clear();
-  EXPECT_EQ(ErrorOf([&] { cd.CreateBookCard(0, fileName); }), "TRunCDRom.CreateBookCard: Missing LangsTxt at Notebook");
+  EXPECT_EQ(testing::MessageOf([&] { cd.CreateBookCard(0, fileName); }), "TRunCDRom.CreateBookCard: Missing LangsTxt at Notebook");
 }
 
 } // namespace
