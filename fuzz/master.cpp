@@ -37,14 +37,14 @@ bool Prepare() {
 }
 
 // Everything a build derives from a CD without writing files.
-void UseCDs(run::TInstallManager& builder) {
-  for (run::TComponent* c : builder.CDRomManager().ComponentList()) {
-    auto* cd = dynamic_cast<run::TRunCDRom*>(c);
+void UseCDs(run::TInstallManager &builder) {
+  for (run::TComponent *c : builder.CDRomManager().ComponentList()) {
+    auto *cd = dynamic_cast<run::TRunCDRom *>(c);
     if (!cd) continue;
     run::TCollection viewers(run::TViewerItem::StaticClass());
     builder.ViewerManager().FillViewers(*cd, viewers);
     for (int index = 0; index < cd->Instances.Count(); ++index) {
-      if (cd->Instance(index).IsNotebook()) continue;  // its card writes Langs.txt
+      if (cd->Instance(index).IsNotebook()) continue; // its card writes Langs.txt
       std::string fileName;
       cd->CreateBookCard(index, fileName);
     }
@@ -53,21 +53,21 @@ void UseCDs(run::TInstallManager& builder) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   static const bool ready = Prepare();
   (void)ready;
   std::unique_ptr<run::TComponent> object;
   try {
-    object.reset(run::StringToObject(std::string(reinterpret_cast<const char*>(data), size)));
-  } catch (const run::Exception&) {
+    object.reset(run::StringToObject(std::string(reinterpret_cast<const char *>(data), size)));
+  } catch (const run::Exception &) {
     return 0;
   }
-  auto* builder = dynamic_cast<run::TInstallManager*>(object.get());
+  auto *builder = dynamic_cast<run::TInstallManager *>(object.get());
   if (!builder) return 0;
   try {
     builder->BeforeExecute();
     UseCDs(*builder);
-  } catch (const run::Exception&) {
+  } catch (const run::Exception &) {
   }
   return 0;
 }

@@ -24,7 +24,7 @@ namespace run::testing {
 
 class TRecordingHost : public IConvertHost {
 public:
-  void ShowText(const std::string& text) override { Texts.push_back(text); }
+  void ShowText(const std::string &text) override { Texts.push_back(text); }
   void Step() override { ++Steps; }
   std::vector<std::string> Texts;
   int Steps = 0;
@@ -42,39 +42,39 @@ protected:
     InstallTest::TearDown();
   }
 
-  static std::unique_ptr<TInstallManager> ReadMaster(const std::string& text) {
+  static std::unique_ptr<TInstallManager> ReadMaster(const std::string &text) {
     std::unique_ptr<TComponent> object(StringToObject(text));
-    auto* builder = dynamic_cast<TInstallManager*>(object.get());
+    auto *builder = dynamic_cast<TInstallManager *>(object.get());
     if (!builder) throw Exception("the master is not a TInstallManager");
     object.release();
     return std::unique_ptr<TInstallManager>(builder);
   }
 
   // The CD whose Descr is descr.
-  static TRunCDRom* FindCD(TInstallManager& builder, const std::string& descr) {
-    for (TComponent* c : builder.CDRomManager().ComponentList())
-      if (auto* cd = dynamic_cast<TRunCDRom*>(c); cd && cd->Descr == descr) return cd;
+  static TRunCDRom *FindCD(TInstallManager &builder, const std::string &descr) {
+    for (TComponent *c : builder.CDRomManager().ComponentList())
+      if (auto *cd = dynamic_cast<TRunCDRom *>(c); cd && cd->Descr == descr) return cd;
     return nullptr;
   }
 
   // Checks the master and builds the CD named descr, as a host does.
-  void Build(TInstallManager& builder, const std::string& descr) {
-    OnAdjustInstaller = [descr](TInstallManager& m) { m.CDRom = FindCD(m, descr); };
+  void Build(TInstallManager &builder, const std::string &descr) {
+    OnAdjustInstaller = [descr](TInstallManager &m) { m.CDRom = FindCD(m, descr); };
     builder.Host = &Host;
     builder.BeforeExecute();
     builder.Execute();
   }
 
   // A run configuration as the run driver reads it, plain or framed.
-  static std::unique_ptr<TFilesManager> ReadConfig(const std::string& path) {
+  static std::unique_ptr<TFilesManager> ReadConfig(const std::string &path) {
     std::unique_ptr<TStream> stream = OpenPackedFile(path);
     return TFilesManager::CreateFromStream(*stream, path);
   }
 
-  static std::vector<std::string> Paths(const TComponent& parent) {
+  static std::vector<std::string> Paths(const TComponent &parent) {
     std::vector<std::string> paths;
-    for (TComponent* c : parent.ComponentList())
-      if (auto* item = dynamic_cast<TFileItem*>(c)) paths.push_back(item->Path);
+    for (TComponent *c : parent.ComponentList())
+      if (auto *item = dynamic_cast<TFileItem *>(c)) paths.push_back(item->Path);
     return paths;
   }
 

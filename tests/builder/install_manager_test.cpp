@@ -30,12 +30,12 @@ protected:
     MasterTest::TearDown();
   }
   // Builds the CD from a fresh copy of the sample master.
-  void BuildSample(const std::string& descr) {
+  void BuildSample(const std::string &descr) {
     Builder = ReadMaster(SampleMaster());
     Build(*Builder, descr);
   }
-  template <class T> static T& Item(const TComponent& parent, int index) {
-    return dynamic_cast<T&>(*parent.Components(index));
+  template <class T> static T &Item(const TComponent &parent, int index) {
+    return dynamic_cast<T &>(*parent.Components(index));
   }
 
   std::unique_ptr<TInstallManager> Builder;
@@ -43,24 +43,24 @@ protected:
 
 TEST_F(InstallManager, ExecuteNeedsTheHookAndTheHookACD) {
   EXPECT_EQ(testing::MessageOf([&] { Builder->Execute(); }), "TInstallManager.Execute: Missing OnAdjustInstaller");
-  OnAdjustInstaller = [](TInstallManager&) {};
+  OnAdjustInstaller = [](TInstallManager &) {};
   EXPECT_EQ(testing::MessageOf([&] { Builder->Execute(); }), "TInstallManager.Execute: Missing CDRom");
 }
 
 TEST_F(InstallManager, BeforeExecuteChecksTheWholeMaster) {
   const struct {
-    std::function<void(TInstallManager&)> Spoil;
-    const char* Error;
+    std::function<void(TInstallManager &)> Spoil;
+    const char *Error;
   } cases[] = {
-      {[](TInstallManager& b) { b.ViewerManager().FindInstance(12)->Id = 7; }, "Duplicitni Id (7)"},
-      {[](TInstallManager& b) { FindCD(b, "Course B")->MediumId = "ORU_A"; },
+      {[](TInstallManager &b) { b.ViewerManager().FindInstance(12)->Id = 7; }, "Duplicitni Id (7)"},
+      {[](TInstallManager &b) { FindCD(b, "Course B")->MediumId = "ORU_A"; },
        "Duplicitni Vol Lab (ORU_A) in CD ROM \"Course B\""},
-      {[](TInstallManager& b) { b.FileListManager().FindList("Common")->Files.Add("Data\\gone.txt"); },
+      {[](TInstallManager &b) { b.FileListManager().FindList("Common")->Files.Add("Data\\gone.txt"); },
        "TFilesManager.CheckList: Item \"Data\\gone.txt\" does not exist"},
-      {[](TInstallManager& b) { b.SourcePrgPath = "C:\\Elsewhere\\"; },
+      {[](TInstallManager &b) { b.SourcePrgPath = "C:\\Elsewhere\\"; },
        "TDatumValue.CheckConsistence: File \"C:\\Elsewhere\\Data\\common.txt\" does not exist!"},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     Builder = ReadMaster(SampleMaster());
     c.Spoil(*Builder);
     EXPECT_EQ(testing::MessageOf([&] { Builder->BeforeExecute(); }), c.Error);
@@ -78,7 +78,7 @@ TEST_F(InstallManager, WritesTheConfigurationAndImageOfOneCD) {
   // The card group first; the listed items with all their members; nothing else.
   EXPECT_EQ(Paths(*config), (std::vector<std::string>{BookCardGroupPath, "Data\\common.txt", "Prg\\Viewer.exe",
                                                       "Prg\\Speech.dll", "Data\\lessons.grp"}));
-  const auto& cards = Item<TFileGroup>(*config, 0);
+  const auto &cards = Item<TFileGroup>(*config, 0);
   EXPECT_EQ(Paths(cards), (std::vector<std::string>{"_Editpla.a05=OruMnger\\Bookcard\\_Editpla.a05",
                                                     "_Editpla.a07=OruMnger\\Bookcard\\_Editpla.a07"}));
   EXPECT_EQ(Item<TLibmanInfoValue>(cards, 0).Time, GetFileAge(Source + "_Editpla.a05"));
@@ -89,19 +89,20 @@ TEST_F(InstallManager, WritesTheConfigurationAndImageOfOneCD) {
   EXPECT_EQ(Item<TVersionValue>(*config, 3).Version(), "4.2.0.10");
   const struct {
     int Index;
-    const char* Image;
+    const char *Image;
   } images[] = {{0, "OruMnger\\Bookcard\\bookcard.grp"},
                 {1, "Data\\common.txt"},
                 {2, "Prg\\Viewer.ex_"},
                 {3, "Prg\\Speech.dl_"},
                 {4, "Data\\lessons.grp"}};
-  for (const auto& image : images)
-    EXPECT_EQ(Item<TFileItem>(*config, image.Index).DestSize, GetFileSizeByName("C:\\CD\\Prg\\" + std::string(image.Image)))
+  for (const auto &image : images)
+    EXPECT_EQ(Item<TFileItem>(*config, image.Index).DestSize,
+              GetFileSizeByName("C:\\CD\\Prg\\" + std::string(image.Image)))
         << image.Image;
-  EXPECT_LT(GetFileSizeByName("C:\\CD\\Prg\\Data\\common.txt"), 3000);  // framed
+  EXPECT_LT(GetFileSizeByName("C:\\CD\\Prg\\Data\\common.txt"), 3000); // framed
 
   ASSERT_EQ(config->Viewers.Count(), 1);
-  EXPECT_EQ(static_cast<TViewerItem*>(config->Viewers.Items(0))->DataName, "Course_A7");
+  EXPECT_EQ(static_cast<TViewerItem *>(config->Viewers.Items(0))->DataName, "Course_A7");
 
   std::unique_ptr<TBookCard> card = TBookCard::FromFile(Source + "_Editpla.a07");
   EXPECT_EQ(card->Name(), "Course_A7");
@@ -113,7 +114,7 @@ TEST_F(InstallManager, WritesTheConfigurationAndImageOfOneCD) {
 }
 
 TEST_F(InstallManager, ACDWithoutInstancesGetsNoCardsNorViewersAndItsOwnPaths) {
-  TRunCDRom& cd = *FindCD(*Builder, "Course B");
+  TRunCDRom &cd = *FindCD(*Builder, "Course B");
   cd.Instances.Clear();
   cd.PrgPrefixPath = "D:\\";
   Build(*Builder, "Course B");
@@ -128,7 +129,7 @@ TEST_F(InstallManager, ACDWithoutInstancesGetsNoCardsNorViewersAndItsOwnPaths) {
 }
 
 TEST_F(InstallManager, TheRunOptionsAreTheUnionOverTheInstancesViewers) {
-  TRunCDRom& cd = *FindCD(*Builder, "Course A");
+  TRunCDRom &cd = *FindCD(*Builder, "Course A");
   cd.Instances.Add(12);
   cd.RunData.AskPathName = "Docs";
   Build(*Builder, "Course A");
@@ -140,7 +141,8 @@ TEST_F(InstallManager, TheRunOptionsAreTheUnionOverTheInstancesViewers) {
 
 TEST_F(InstallManager, ACardThatCannotBeMadeStopsBeforeTheConfiguration) {
   Builder->ViewerManager().FindInstance(5)->Viewer()->LangsTxt.clear();
-  EXPECT_EQ(testing::MessageOf([&] { Build(*Builder, "Course A"); }), "TRunCDRom.CreateBookCard: Missing LangsTxt at Notebook");
+  EXPECT_EQ(testing::MessageOf([&] { Build(*Builder, "Course A"); }),
+            "TRunCDRom.CreateBookCard: Missing LangsTxt at Notebook");
   EXPECT_FALSE(FileExists("C:\\CD\\run.cfg"));
   EXPECT_FALSE(FileExists(Source + "_Editpla.a07"));
 }
@@ -180,8 +182,10 @@ std::unique_ptr<TFilesManager> ManagerOfTextLength(std::size_t length) {
   while (low < high) {
     const std::size_t middle = (low + high + 1) / 2;
     manager->RunData.AskPathNameDescr.assign(middle, 'd');
-    if (ObjectToString(manager.get()).size() <= length) low = middle;
-    else high = middle - 1;
+    if (ObjectToString(manager.get()).size() <= length)
+      low = middle;
+    else
+      high = middle - 1;
   }
   manager->RunData.AskPathNameDescr.assign(low, 'd');
   manager->PrgSubpath.append(length - ObjectToString(manager.get()).size(), 'x');
@@ -198,7 +202,7 @@ TEST_F(InstallManager, TheConfigurationIsFramedFrom24001Characters) {
     if (length < PackedConfigLength) {
       EXPECT_EQ(written, text);
     } else {
-      EXPECT_EQ(written.substr(0, 4), std::string(reinterpret_cast<const char*>(PackedMarker), 4));
+      EXPECT_EQ(written.substr(0, 4), std::string(reinterpret_cast<const char *>(PackedMarker), 4));
       EXPECT_EQ(ReadConfig("C:\\run.cfg")->RunData.AskPathNameDescr, manager->RunData.AskPathNameDescr);
     }
   }

@@ -32,8 +32,8 @@ protected:
     testing::TRecordingWindow window;
     manager->PrepareInstall(&window);
     std::vector<std::string> needed;
-    for (TComponent* c : manager->ComponentList())
-      if (auto* item = dynamic_cast<TFileItem*>(c); item && item->NeedsInstall()) needed.push_back(item->Path);
+    for (TComponent *c : manager->ComponentList())
+      if (auto *item = dynamic_cast<TFileItem *>(c); item && item->NeedsInstall()) needed.push_back(item->Path);
     manager->RunInstall(&window);
     return needed;
   }

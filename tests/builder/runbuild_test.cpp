@@ -19,7 +19,7 @@ using testing::Packed;
 
 struct TResult {
   int ExitCode = -1;
-  std::string Output;  // standard output and error together
+  std::string Output; // standard output and error together
 };
 
 class RunbuildCommand : public testing::MasterTest {
@@ -37,8 +37,7 @@ protected:
   // given) and the input.
   static TResult Run(const std::string &program, const std::string &args, const std::string &input = "") {
     TResult result;
-    const std::string command =
-        "printf '" + input + "' | " + RUN_BINARY_DIR + "/" + program + " " + args + " 2>&1";
+    const std::string command = "printf '" + input + "' | " + RUN_BINARY_DIR + "/" + program + " " + args + " 2>&1";
     FILE *pipe = ::popen(command.c_str(), "r");
     if (!pipe) return result;
     char buffer[4096];
@@ -90,8 +89,11 @@ TEST_F(RunbuildCommand, BuildsTheFirstCDByDefaultAndOthersByNameOrAll) {
   EXPECT_EQ(result.Output, "CD \"English Course\" (ORU_ENGLISH)\n"
                            "  Reading the source files\n"
                            "  Writing the CD image\n"
-                           "  Writing " + EnglishConfig + "\n"
-                           "  18 steps, wrote " + EnglishConfig + "\n");
+                           "  Writing " +
+                               EnglishConfig +
+                               "\n"
+                               "  18 steps, wrote " +
+                               EnglishConfig + "\n");
   EXPECT_TRUE(FileExists(EnglishConfig));
   EXPECT_FALSE(FileExists(CzechConfig));
 

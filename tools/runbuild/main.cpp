@@ -19,16 +19,15 @@ namespace {
 
 using namespace run;
 
-const char* const Help =
-    "usage: runbuild MASTER [--cd NAME | --all]\n"
-    "Builds the CD image and the run configuration of a CD described in MASTER, an\n"
-    "object text holding one TInstallManager with its file lists, files, viewers and CDs.\n"
-    "  --cd NAME  the CD whose Descr or MediumId is NAME (default: the first CD)\n"
-    "  --all      every CD in turn\n"
-    "  --help     this text\n"
-    "MASTER is a Windows path (C:\\...) or a POSIX absolute path (the same file as Z:\\...).\n"
-    "Relative paths inside MASTER (SourcePrgPath, DestPrgPath, ConfigFileName, and a CD's\n"
-    "DestPrgPath and ConfigFileName) are taken from MASTER's folder.\n";
+const char *const Help = "usage: runbuild MASTER [--cd NAME | --all]\n"
+                         "Builds the CD image and the run configuration of a CD described in MASTER, an\n"
+                         "object text holding one TInstallManager with its file lists, files, viewers and CDs.\n"
+                         "  --cd NAME  the CD whose Descr or MediumId is NAME (default: the first CD)\n"
+                         "  --all      every CD in turn\n"
+                         "  --help     this text\n"
+                         "MASTER is a Windows path (C:\\...) or a POSIX absolute path (the same file as Z:\\...).\n"
+                         "Relative paths inside MASTER (SourcePrgPath, DestPrgPath, ConfigFileName, and a CD's\n"
+                         "DestPrgPath and ConfigFileName) are taken from MASTER's folder.\n";
 
 // A usage error: exit code 2.
 struct TUsage {
@@ -42,7 +41,7 @@ struct TOptions {
   bool All = false;
 };
 
-TOptions ParseArgs(const std::vector<std::string>& args) {
+TOptions ParseArgs(const std::vector<std::string> &args) {
   TOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--all") {
@@ -68,7 +67,7 @@ TOptions ParseArgs(const std::vector<std::string>& args) {
 // count, always in the summary.
 class TConsoleHost : public IConvertHost {
 public:
-  void ShowText(const std::string& text) override {
+  void ShowText(const std::string &text) override {
     ClearCount();
     std::printf("  %s\n", AnsiToUtf8(text).c_str());
     std::fflush(stdout);
@@ -93,11 +92,11 @@ private:
 
 // Builds the CD at index from a fresh reading of the master: a build drops the
 // items that are not on its CD.
-void BuildCD(const std::string& master, std::size_t index) {
+void BuildCD(const std::string &master, std::size_t index) {
   std::unique_ptr<TInstallManager> builder = runbuild::ReadMaster(master);
-  TRunCDRom* cd = runbuild::CDs(*builder).at(index);
+  TRunCDRom *cd = runbuild::CDs(*builder).at(index);
   std::printf("CD %s\n", AnsiToUtf8(runbuild::Describe(*cd)).c_str());
-  OnAdjustInstaller = [cd](TInstallManager& manager) { manager.CDRom = cd; };
+  OnAdjustInstaller = [cd](TInstallManager &manager) { manager.CDRom = cd; };
   TConsoleHost host;
   builder->Host = &host;
   builder->BeforeExecute();
@@ -106,7 +105,7 @@ void BuildCD(const std::string& master, std::size_t index) {
   std::printf("  %d steps, wrote %s\n", host.Steps, AnsiToUtf8(builder->ConfigFileName).c_str());
 }
 
-void Run(const std::vector<std::string>& args) {
+void Run(const std::vector<std::string> &args) {
   const TOptions options = ParseArgs(args);
   RegisterInstallClasses();
   RegisterDataSourceClasses();
@@ -115,7 +114,8 @@ void Run(const std::vector<std::string>& args) {
   const std::size_t count = runbuild::CDs(*builder).size();
   if (count == 0) throw Exception(Format("%s describes no CD", master));
   if (options.All) {
-    for (std::size_t index = 0; index < count; ++index) BuildCD(master, index);
+    for (std::size_t index = 0; index < count; ++index)
+      BuildCD(master, index);
     return;
   }
   BuildCD(master, options.HasCD ? runbuild::FindCD(*builder, options.CD, master) : 0);
@@ -123,9 +123,9 @@ void Run(const std::vector<std::string>& args) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  for (const std::string& arg : args)
+  for (const std::string &arg : args)
     if (arg == "--help" || arg == "-h") {
       std::fputs(Help, stdout);
       return 0;
@@ -133,13 +133,13 @@ int main(int argc, char** argv) {
   try {
     Run(args);
     return 0;
-  } catch (const TUsage& e) {
+  } catch (const TUsage &e) {
     std::fprintf(stderr, "runbuild: %s (see runbuild --help)\n", e.Message.c_str());
     return 2;
-  } catch (const EAbort&) {
+  } catch (const EAbort &) {
     std::fprintf(stderr, "runbuild: aborted\n");
     return 1;
-  } catch (const std::exception& e) {
+  } catch (const std::exception &e) {
     std::fprintf(stderr, "runbuild: %s\n", AnsiToUtf8(e.what()).c_str());
     return 1;
   }

@@ -13,68 +13,70 @@
 
 namespace run {
 
-const TClassInfo& TRunCDRom::StaticClass() {
-  static const TClassInfo info = DeclareClass<TRunCDRom, TEItem>("TRunCDRom", {
-      Property("MediumId", &TRunCDRom::MediumId),
-      Property("Descr", &TRunCDRom::Descr),
-      ObjectProperty("Instances", &TRunCDRom::Instances),
-      ObjectProperty("Files", &TRunCDRom::Files),
-      Property("PrgSubPath", &TRunCDRom::PrgSubPath),
-      ObjectProperty("RunData", &TRunCDRom::RunData),
-      Property("NtbLangsTxt", &TRunCDRom::NtbLangsTxt),
-      Property("NtbLang", &TRunCDRom::NtbLang),
-      Property("NtbLangs", &TRunCDRom::NtbLangs),
-      Property("PrgPrefixPath", &TRunCDRom::PrgPrefixPath),
-      Property("DestPrgPath", &TRunCDRom::DestPrgPath),
-      Property("ConfigFileName", &TRunCDRom::ConfigFileName),
-      Property("AllowDuplicateMediumId", &TRunCDRom::AllowDuplicateMediumId),
-  });
+const TClassInfo &TRunCDRom::StaticClass() {
+  static const TClassInfo info = DeclareClass<TRunCDRom, TEItem>(
+      "TRunCDRom", {
+                       Property("MediumId", &TRunCDRom::MediumId),
+                       Property("Descr", &TRunCDRom::Descr),
+                       ObjectProperty("Instances", &TRunCDRom::Instances),
+                       ObjectProperty("Files", &TRunCDRom::Files),
+                       Property("PrgSubPath", &TRunCDRom::PrgSubPath),
+                       ObjectProperty("RunData", &TRunCDRom::RunData),
+                       Property("NtbLangsTxt", &TRunCDRom::NtbLangsTxt),
+                       Property("NtbLang", &TRunCDRom::NtbLang),
+                       Property("NtbLangs", &TRunCDRom::NtbLangs),
+                       Property("PrgPrefixPath", &TRunCDRom::PrgPrefixPath),
+                       Property("DestPrgPath", &TRunCDRom::DestPrgPath),
+                       Property("ConfigFileName", &TRunCDRom::ConfigFileName),
+                       Property("AllowDuplicateMediumId", &TRunCDRom::AllowDuplicateMediumId),
+                   });
   return info;
 }
 
-const TClassInfo& TCDRomManager::StaticClass() {
+const TClassInfo &TCDRomManager::StaticClass() {
   static const TClassInfo info = DeclareClass<TCDRomManager, TEManager>("TCDRomManager", {});
   return info;
 }
 
-TRunCDRom::TRunCDRom(TComponent* owner) : TEItem(owner) { RunData.InstallLang = "EN"; }
+TRunCDRom::TRunCDRom(TComponent *owner) : TEItem(owner) { RunData.InstallLang = "EN"; }
 
 namespace {
 
-TInstallManager& BuilderOf(const TRunCDRom& cd) {
-  TInstallManager* builder = cd.InstallManager();
+TInstallManager &BuilderOf(const TRunCDRom &cd) {
+  TInstallManager *builder = cd.InstallManager();
   if (!builder) throw Exception(Format("TRunCDRom: CD ROM \"%s\" is not part of an install manager", cd.Descr));
   return *builder;
 }
 
-const std::string& Either(const std::string& preferred, const std::string& fallback) {
+const std::string &Either(const std::string &preferred, const std::string &fallback) {
   return preferred.empty() ? fallback : preferred;
 }
 
 } // namespace
 
-TRunDataInstance& TRunCDRom::Instance(int index) const {
+TRunDataInstance &TRunCDRom::Instance(int index) const {
   const std::int32_t id = Instances.Items(index);
-  TRunDataInstance* instance = BuilderOf(*this).ViewerManager().FindInstance(id);
+  TRunDataInstance *instance = BuilderOf(*this).ViewerManager().FindInstance(id);
   if (!instance) throw Exception(Format("Instance with Id=%d in CD ROM \"%s\" does not exist", id, Descr));
   return *instance;
 }
 
 void TRunCDRom::CheckConsistence() {
   TEItem::CheckConsistence();
-  for (int index = 0; index < Instances.Count(); ++index) Instance(index);
-  TInstallManager& builder = BuilderOf(*this);
+  for (int index = 0; index < Instances.Count(); ++index)
+    Instance(index);
+  TInstallManager &builder = BuilderOf(*this);
   builder.FilesManager().CheckList(builder.ExpandFiles(Files));
 }
 
-std::unique_ptr<TBookCard> TRunCDRom::CreateBookCard(int index, std::string& fileName) const {
-  const TRunDataInstance& instance = Instance(index);
-  const TRunData& data = *instance.RunData();
-  const TRunViewer& viewer = *instance.Viewer();
+std::unique_ptr<TBookCard> TRunCDRom::CreateBookCard(int index, std::string &fileName) const {
+  const TRunDataInstance &instance = Instance(index);
+  const TRunData &data = *instance.RunData();
+  const TRunViewer &viewer = *instance.Viewer();
   auto card = std::make_unique<TBookCard>(nullptr);
   if (instance.IsNotebook()) {
     card->SetName(data.Name());
-    const std::string& langsTxt = Either(NtbLangsTxt, viewer.LangsTxt);
+    const std::string &langsTxt = Either(NtbLangsTxt, viewer.LangsTxt);
     if (langsTxt.empty()) throw Exception("TRunCDRom.CreateBookCard: Missing LangsTxt at Notebook");
     card->LastLanguages = Either(NtbLangs, viewer.Langs);
     card->Language = Either(NtbLang, viewer.Lang);
@@ -101,8 +103,8 @@ std::unique_ptr<TBookCard> TRunCDRom::CreateBookCard(int index, std::string& fil
 void TCDRomManager::CheckConsistence() {
   TEManager::CheckConsistence();
   TFileNames labels;
-  for (TComponent* c : ComponentList()) {
-    auto* cd = dynamic_cast<TRunCDRom*>(c);
+  for (TComponent *c : ComponentList()) {
+    auto *cd = dynamic_cast<TRunCDRom *>(c);
     if (!cd || cd->AllowDuplicateMediumId || IsLocalPath(cd->MediumId) || IsWebPath(cd->MediumId)) continue;
     if (!labels.insert(cd->MediumId).second)
       throw Exception(Format("Duplicitni Vol Lab (%s) in CD ROM \"%s\"", cd->MediumId, cd->Descr));

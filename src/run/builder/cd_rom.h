@@ -19,20 +19,20 @@ class TRunDataInstance;
 class TRunCDRom : public TEItem {
   RUN_CLASS(TRunCDRom)
 public:
-  explicit TRunCDRom(TComponent* owner);
+  explicit TRunCDRom(TComponent *owner);
 
   std::string MediumId;   // volume label, a drive path or an "http://" address
   std::string Descr;      // the CD's name in messages and on the cards
-  TIntegerList Instances;  // instance ids in build order
+  TIntegerList Instances; // instance ids in build order
   TStringList Files;      // file item paths and "@" file list names
   std::string PrgSubPath;
-  TFilesManagerRunData RunData;  // InstallLang "EN" from the start
-  std::string NtbLangsTxt;  // the notebook's language list text, language and
-  std::string NtbLang;      // languages; each overrides its viewer's
+  TFilesManagerRunData RunData; // InstallLang "EN" from the start
+  std::string NtbLangsTxt;      // the notebook's language list text, language and
+  std::string NtbLang;          // languages; each overrides its viewer's
   std::string NtbLangs;
   std::string PrgPrefixPath;
-  std::string DestPrgPath;     // overrides the install manager's
-  std::string ConfigFileName;  // likewise
+  std::string DestPrgPath;    // overrides the install manager's
+  std::string ConfigFileName; // likewise
   bool AllowDuplicateMediumId = false;
 
   // Every instance must exist, and every file named through Files must be an item
@@ -40,11 +40,11 @@ public:
   void CheckConsistence() override;
   // The instance Instances[index]; "Instance with Id=%d in CD ROM "%s" does not
   // exist" when the viewer manager has none.
-  TRunDataInstance& Instance(int index) const;
+  TRunDataInstance &Instance(int index) const;
   // The book card of the instance at index, and its file name "_Editpla.a%2.2d".
   // The notebook's card also writes its language list text to "Langs.txt" below
   // the source drive's "data\disk\OruMnger\".
-  std::unique_ptr<TBookCard> CreateBookCard(int index, std::string& fileName) const;
+  std::unique_ptr<TBookCard> CreateBookCard(int index, std::string &fileName) const;
 };
 
 class TCDRomManager : public TEManager {

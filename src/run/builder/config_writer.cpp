@@ -7,7 +7,7 @@
 
 namespace run {
 
-void WriteRunConfig(const TFilesManager& manager, const std::string& path) {
+void WriteRunConfig(const TFilesManager &manager, const std::string &path) {
   const std::string text = ObjectToString(&manager);
   TFileStream out(path, fmCreate);
   if (text.size() < PackedConfigLength) {

@@ -14,6 +14,6 @@ inline constexpr std::size_t PackedConfigLength = 24001;
 // Writes the files manager's object text to path: as it is when shorter than
 // PackedConfigLength, else framed (compressed straight from memory, so no
 // temporary file is involved).
-void WriteRunConfig(const TFilesManager& manager, const std::string& path);
+void WriteRunConfig(const TFilesManager &manager, const std::string &path);
 
 } // namespace run

@@ -10,32 +10,33 @@
 
 namespace run {
 
-const TClassInfo& TFileList::StaticClass() {
-  static const TClassInfo info = DeclareClass<TFileList, TEItem>("TFileList", {
-      ObjectProperty("Files", &TFileList::Files),
-  });
+const TClassInfo &TFileList::StaticClass() {
+  static const TClassInfo info =
+      DeclareClass<TFileList, TEItem>("TFileList", {
+                                                       ObjectProperty("Files", &TFileList::Files),
+                                                   });
   return info;
 }
 
-const TClassInfo& TFileListManager::StaticClass() {
+const TClassInfo &TFileListManager::StaticClass() {
   static const TClassInfo info = DeclareClass<TFileListManager, TEManager>("TFileListManager", {});
   return info;
 }
 
 namespace {
 // Every child of the manager is a list; anything else is a type error.
-TFileList& AsFileList(TComponent* c) {
-  auto* list = dynamic_cast<TFileList*>(c);
+TFileList &AsFileList(TComponent *c) {
+  auto *list = dynamic_cast<TFileList *>(c);
   if (!list)
-    throw Exception(Format("TFileListManager: Invalid class typecast (%s \"%s\" is not a TFileList)", c->ClassName(),
-                           c->Name()));
+    throw Exception(
+        Format("TFileListManager: Invalid class typecast (%s \"%s\" is not a TFileList)", c->ClassName(), c->Name()));
   return *list;
 }
 } // namespace
 
-TFileList* TFileListManager::FindList(const std::string& name) const {
-  for (TComponent* c : ComponentList())
-    if (TFileList& list = AsFileList(c); SameText(list.Name(), name)) return &list;
+TFileList *TFileListManager::FindList(const std::string &name) const {
+  for (TComponent *c : ComponentList())
+    if (TFileList &list = AsFileList(c); SameText(list.Name(), name)) return &list;
   return nullptr;
 }
 
@@ -44,26 +45,27 @@ TFileList* TFileListManager::FindList(const std::string& name) const {
 // back into the chain would have been found the first time), so lists that refer
 // to each other many times over still take one pass each.
 struct TFileListManager::TExpansion {
-  TFileNames& Dest;
-  std::vector<const TFileList*> Chain;
-  std::set<const TFileList*> Done;
+  TFileNames &Dest;
+  std::vector<const TFileList *> Chain;
+  std::set<const TFileList *> Done;
 };
 
-void TFileListManager::Append(const std::vector<std::string>& lines, TFileNames& dest) const {
+void TFileListManager::Append(const std::vector<std::string> &lines, TFileNames &dest) const {
   TExpansion expansion{dest, {}, {}};
   Expand(lines, expansion);
 }
 
-void TFileListManager::Expand(const std::vector<std::string>& lines, TExpansion& expansion) const {
-  for (const std::string& line : lines) {
+void TFileListManager::Expand(const std::vector<std::string> &lines, TExpansion &expansion) const {
+  for (const std::string &line : lines) {
     if (line.empty()) continue;
     if (line[0] != '@') {
       expansion.Dest.insert(line);
       continue;
     }
     const std::string name = line.substr(1);
-    const TFileList* list = SameText(name, Name()) ? nullptr : FindList(name);
-    if (SameText(name, Name()) || std::find(expansion.Chain.begin(), expansion.Chain.end(), list) != expansion.Chain.end())
+    const TFileList *list = SameText(name, Name()) ? nullptr : FindList(name);
+    if (SameText(name, Name()) ||
+        std::find(expansion.Chain.begin(), expansion.Chain.end(), list) != expansion.Chain.end())
       throw Exception(Format("TFileList.Append: Circular reference in \"%s\"", Name()));
     if (!list) throw Exception(Format("TFileList.Append: Item \"@%s\" in \"%s\" does not exist", name, Name()));
     if (expansion.Done.count(list)) continue;
@@ -78,14 +80,14 @@ void TFileListManager::CheckConsistence() {
   TEManager::CheckConsistence();
   TFileNames all;
   TExpansion expansion{all, {}, {}};
-  for (TComponent* c : ComponentList()) {
-    const TFileList& list = AsFileList(c);
+  for (TComponent *c : ComponentList()) {
+    const TFileList &list = AsFileList(c);
     if (expansion.Done.count(&list)) continue;
     expansion.Chain = {&list};
     Expand(list.Files.Lines, expansion);
     expansion.Done.insert(&list);
   }
-  if (TInstallManager* builder = InstallManager())
+  if (TInstallManager *builder = InstallManager())
     builder->FilesManager().CheckList(std::vector<std::string>(all.begin(), all.end()));
 }
 

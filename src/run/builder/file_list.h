@@ -13,7 +13,7 @@
 namespace run {
 
 struct TTextLess {
-  bool operator()(const std::string& a, const std::string& b) const { return CompareText(a, b) < 0; }
+  bool operator()(const std::string &a, const std::string &b) const { return CompareText(a, b) < 0; }
 };
 // An expanded list: sorted without regard to case; an equal name added again is
 // dropped, the first spelling stays.
@@ -23,7 +23,7 @@ class TFileList : public TEItem {
   RUN_CLASS(TFileList)
 public:
   using TEItem::TEItem;
-  TStringList Files;  // file paths and "@" references
+  TStringList Files; // file paths and "@" references
 };
 
 class TFileListManager : public TEManager {
@@ -33,19 +33,19 @@ public:
 
   // The first list named name (case ignored), or none. A child that is not a list
   // is a type error.
-  TFileList* FindList(const std::string& name) const;
+  TFileList *FindList(const std::string &name) const;
   // Adds the paths of lines to dest, expanding "@name" references depth first.
   // A reference back into the chain being expanded, or to the manager's own name,
   // raises "TFileList.Append: Circular reference in "%s""; an unknown one
   // "TFileList.Append: Item "@%s" in "%s" does not exist". Empty lines are skipped.
-  void Append(const std::vector<std::string>& lines, TFileNames& dest) const;
+  void Append(const std::vector<std::string> &lines, TFileNames &dest) const;
   // The children's checks, then every path of every list must name an item of the
   // install manager's files manager.
   void CheckConsistence() override;
 
 private:
   struct TExpansion;
-  void Expand(const std::vector<std::string>& lines, TExpansion& expansion) const;
+  void Expand(const std::vector<std::string> &lines, TExpansion &expansion) const;
 };
 
 } // namespace run

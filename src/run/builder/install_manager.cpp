@@ -17,30 +17,31 @@
 
 namespace run {
 
-std::function<void(TInstallManager&)> OnAdjustInstaller;
+std::function<void(TInstallManager &)> OnAdjustInstaller;
 
-const TClassInfo& TInstallManager::StaticClass() {
-  static const TClassInfo info = DeclareClass<TInstallManager, TConvertFilter>("TInstallManager", {
-      Property("SourcePrgPath", &TInstallManager::SourcePrgPath),
-      Property("DestPrgPath", &TInstallManager::DestPrgPath),
-      Property("CDRomPrgSubPath", &TInstallManager::CDRomPrgSubPath),
-      Property("ConfigFileName", &TInstallManager::ConfigFileName),
-  });
+const TClassInfo &TInstallManager::StaticClass() {
+  static const TClassInfo info = DeclareClass<TInstallManager, TConvertFilter>(
+      "TInstallManager", {
+                             Property("SourcePrgPath", &TInstallManager::SourcePrgPath),
+                             Property("DestPrgPath", &TInstallManager::DestPrgPath),
+                             Property("CDRomPrgSubPath", &TInstallManager::CDRomPrgSubPath),
+                             Property("ConfigFileName", &TInstallManager::ConfigFileName),
+                         });
   return info;
 }
 
-template <class T> T& TInstallManager::Child() {
-  for (TComponent* c : ComponentList())
-    if (auto* child = dynamic_cast<T*>(c)) return *child;
-  return static_cast<T&>(*ProvideObject("", T::StaticClass()));
+template <class T> T &TInstallManager::Child() {
+  for (TComponent *c : ComponentList())
+    if (auto *child = dynamic_cast<T *>(c)) return *child;
+  return static_cast<T &>(*ProvideObject("", T::StaticClass()));
 }
 
-TFileListManager& TInstallManager::FileListManager() { return Child<TFileListManager>(); }
-TFilesManager& TInstallManager::FilesManager() { return Child<TFilesManager>(); }
-TViewerManager& TInstallManager::ViewerManager() { return Child<TViewerManager>(); }
-TCDRomManager& TInstallManager::CDRomManager() { return Child<TCDRomManager>(); }
+TFileListManager &TInstallManager::FileListManager() { return Child<TFileListManager>(); }
+TFilesManager &TInstallManager::FilesManager() { return Child<TFilesManager>(); }
+TViewerManager &TInstallManager::ViewerManager() { return Child<TViewerManager>(); }
+TCDRomManager &TInstallManager::CDRomManager() { return Child<TCDRomManager>(); }
 
-std::vector<std::string> TInstallManager::ExpandFiles(const TStringList& lines) {
+std::vector<std::string> TInstallManager::ExpandFiles(const TStringList &lines) {
   TFileNames names;
   FileListManager().Append(lines.Lines, names);
   return {names.begin(), names.end()};
@@ -53,12 +54,12 @@ void TInstallManager::BeforeExecute() {
   FilesManager();
   ViewerManager();
   CDRomManager();
-  const std::vector<TComponent*> children = ComponentList();
-  for (TComponent* c : children)
-    if (auto* item = dynamic_cast<TEItem*>(c)) item->CheckConsistence();
+  const std::vector<TComponent *> children = ComponentList();
+  for (TComponent *c : children)
+    if (auto *item = dynamic_cast<TEItem *>(c)) item->CheckConsistence();
 }
 
-void TInstallManager::WriteBookCard(const TComponent& card, const std::string& path) const {
+void TInstallManager::WriteBookCard(const TComponent &card, const std::string &path) const {
   // An unchanged card keeps its file and date, so a rebuild does not make the
   // users' cards look out of date.
   const std::string text = ObjectToString(&card);
@@ -67,10 +68,10 @@ void TInstallManager::WriteBookCard(const TComponent& card, const std::string& p
 }
 
 void TInstallManager::AddBookCards() {
-  TRunCDRom& cd = *CDRom;
-  TFilesManager& files = FilesManager();
+  TRunCDRom &cd = *CDRom;
+  TFilesManager &files = FilesManager();
   Step();
-  auto* group = new TFileGroup(&files);
+  auto *group = new TFileGroup(&files);
   group->Path = BookCardGroupPath;
   for (int index = 0; index < cd.Instances.Count(); ++index) {
     Step();
@@ -78,21 +79,23 @@ void TInstallManager::AddBookCards() {
     std::unique_ptr<TBookCard> card = cd.CreateBookCard(index, fileName);
     WriteBookCard(*card, SourcePrgPath + fileName);
     const std::string entry = Format("%s=OruMnger\\Bookcard\\%s", fileName, fileName);
-    auto* value = new TLibmanInfoValue(group);
+    auto *value = new TLibmanInfoValue(group);
     value->Path = entry;
     value->IsInstall = true;
     cd.Files.Add(entry);
   }
-  if (group->ComponentCount() > 0) group->SetComponentIndex(0);
-  else delete group;
+  if (group->ComponentCount() > 0)
+    group->SetComponentIndex(0);
+  else
+    delete group;
 }
 
 void TInstallManager::Execute() {
   if (!OnAdjustInstaller) throw Exception("TInstallManager.Execute: Missing OnAdjustInstaller");
   OnAdjustInstaller(*this);
   if (!CDRom) throw Exception("TInstallManager.Execute: Missing CDRom");
-  TRunCDRom& cd = *CDRom;
-  TFilesManager& files = FilesManager();
+  TRunCDRom &cd = *CDRom;
+  TFilesManager &files = FilesManager();
 
   files.PrgSubpath = cd.PrgSubPath.empty() ? CDRomPrgSubPath : cd.PrgSubPath;
   if (!cd.PrgPrefixPath.empty()) files.PrgPrefixPath = cd.PrgPrefixPath;

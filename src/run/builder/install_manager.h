@@ -22,23 +22,23 @@ class TInstallManager : public TConvertFilter {
 public:
   using TConvertFilter::TConvertFilter;
 
-  std::string SourcePrgPath;    // the product's source files; source names are relative to it
-  std::string DestPrgPath;      // the CD image being built
-  std::string CDRomPrgSubPath;  // the default program directory on the CD
-  std::string ConfigFileName;   // the run configuration to write
+  std::string SourcePrgPath;   // the product's source files; source names are relative to it
+  std::string DestPrgPath;     // the CD image being built
+  std::string CDRomPrgSubPath; // the default program directory on the CD
+  std::string ConfigFileName;  // the run configuration to write
 
   // Run-time: the CD the configuration is built for; the hook sets it.
-  TRunCDRom* CDRom = nullptr;
+  TRunCDRom *CDRom = nullptr;
 
   // The managers of the master description: each the first child of its class,
   // an unnamed empty one created when there is none.
-  TFileListManager& FileListManager();
-  TFilesManager& FilesManager();
-  TViewerManager& ViewerManager();
-  TCDRomManager& CDRomManager();
+  TFileListManager &FileListManager();
+  TFilesManager &FilesManager();
+  TViewerManager &ViewerManager();
+  TCDRomManager &CDRomManager();
 
   // The paths named by lines, "@" lists expanded: sorted, without duplicates.
-  std::vector<std::string> ExpandFiles(const TStringList& lines);
+  std::vector<std::string> ExpandFiles(const TStringList &lines);
 
   // Checks the whole master description.
   void BeforeExecute() override;
@@ -48,13 +48,13 @@ public:
   void Execute() override;
 
 private:
-  template <class T> T& Child();
+  template <class T> T &Child();
   // Writes each instance's book card beside the sources and adds the card group.
   void AddBookCards();
-  void WriteBookCard(const TComponent& card, const std::string& path) const;
+  void WriteBookCard(const TComponent &card, const std::string &path) const;
 };
 
 // Chooses CDRom and may adjust the manager before a build.
-extern std::function<void(TInstallManager&)> OnAdjustInstaller;
+extern std::function<void(TInstallManager &)> OnAdjustInstaller;
 
 } // namespace run
