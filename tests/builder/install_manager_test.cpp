@@ -170,6 +170,7 @@ TEST_F(InstallManager, ALongConfigurationIsFramedAndReadsBack) {
   std::unique_ptr<TFilesManager> config = ReadConfig("C:\\CD\\run.cfg");
   EXPECT_EQ(config->RunData.AskPathNameDescr, std::string(30000, 'd'));
   EXPECT_EQ(config->ComponentCount(), 5);
+  EXPECT_FALSE(FileExists("C:\\pom.txt")) << "packed from memory, through no fixed temporary file";
 }
 
 // A files manager whose object text is exactly length characters long.
