@@ -5,14 +5,16 @@
 #include "install/files_manager.h"
 #include "install/libman_info_value.h"
 #include "install/version_value.h"
-#include "run/builder/install_manager.h"
+#include "run/builder/register_builder.h"
 
 namespace run {
 
 void RegisterInstallClasses() {
-  RegisterClasses({&TInstallManager::StaticClass(), &TFilesManager::StaticClass(), &TFileGroup::StaticClass(),
+  RegisterClasses({&TFilesManager::StaticClass(), &TFileGroup::StaticClass(),
                    &TVersionValue::StaticClass(), &TDatumValue::StaticClass(), &TRegistrationValue::StaticClass(),
                    &TLibmanInfoValue::StaticClass()});
+  // The run program reads master descriptions too.
+  RegisterBuilderClasses();
 }
 
 } // namespace run

@@ -4,13 +4,18 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "base/string_list.h"
 #include "run/builder/convert_filter.h"
 
 namespace run {
 
+class TCDRomManager;
+class TFileListManager;
 class TFilesManager;
 class TRunCDRom;
+class TViewerManager;
 
 class TInstallManager : public TConvertFilter {
   RUN_CLASS(TInstallManager)
@@ -25,8 +30,28 @@ public:
   // Run-time: the CD the configuration is built for; the hook sets it.
   TRunCDRom *CDRom = nullptr;
 
-  // The first child of the class, or none.
-  TFilesManager *FilesManager() const;
+  // The managers of the master description: each the first child of its class,
+  // an unnamed empty one created when there is none.
+  TFileListManager &FileListManager();
+  TFilesManager &FilesManager();
+  TViewerManager &ViewerManager();
+  TCDRomManager &CDRomManager();
+
+  // The paths named by lines, "@" lists expanded: sorted, without duplicates.
+  std::vector<std::string> ExpandFiles(const TStringList &lines);
+
+  // Checks the whole master description.
+  void BeforeExecute() override;
+  // Builds the run configuration and the CD image of the CD the hook chooses. The
+  // master description is changed on the way (items not on the CD are dropped), so
+  // a second CD is built from a fresh copy of it.
+  void Execute() override;
+
+private:
+  template <class T> T &Child();
+  // Writes each instance's book card beside the sources and adds the card group.
+  void AddBookCards();
+  void WriteBookCard(const TComponent &card, const std::string &path) const;
 };
 
 // Chooses CDRom and may adjust the manager before a build.

@@ -1,0 +1,213 @@
+#include "run/builder/install_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "base/file_exists.h"
+#include "base/file_utils.h"
+#include "builder_fixture.h"
+#include "datasrc/book_card.h"
+#include "install/file_group.h"
+#include "install/libman_info_value.h"
+#include "install/version_value.h"
+#include "run/builder/config_writer.h"
+#include "run/builder/file_list.h"
+#include "run/builder/viewer.h"
+
+namespace run {
+namespace {
+
+using testing::Packed;
+
+class InstallManager : public testing::MasterTest {
+protected:
+  void SetUp() override {
+    MasterTest::SetUp();
+    PutSampleSources();
+    Builder = ReadMaster(SampleMaster());
+  }
+  void TearDown() override {
+    Builder.reset();
+    MasterTest::TearDown();
+  }
+  // Builds the CD from a fresh copy of the sample master.
+  void BuildSample(const std::string &descr) {
+    Builder = ReadMaster(SampleMaster());
+    Build(*Builder, descr);
+  }
+  template <class T> static T &Item(const TComponent &parent, int index) {
+    return dynamic_cast<T &>(*parent.Components(index));
+  }
+
+  std::unique_ptr<TInstallManager> Builder;
+};
+
+TEST_F(InstallManager, ExecuteNeedsTheHookAndTheHookACD) {
+  EXPECT_EQ(testing::MessageOf([&] { Builder->Execute(); }), "TInstallManager.Execute: Missing OnAdjustInstaller");
+  OnAdjustInstaller = [](TInstallManager &) {};
+  EXPECT_EQ(testing::MessageOf([&] { Builder->Execute(); }), "TInstallManager.Execute: Missing CDRom");
+}
+
+TEST_F(InstallManager, BeforeExecuteChecksTheWholeMaster) {
+  const struct {
+    std::function<void(TInstallManager &)> Spoil;
+    const char *Error;
+  } cases[] = {
+      {[](TInstallManager &b) { b.ViewerManager().FindInstance(12)->Id = 7; }, "Duplicitni Id (7)"},
+      {[](TInstallManager &b) { FindCD(b, "Course B")->MediumId = "ORU_A"; },
+       "Duplicitni Vol Lab (ORU_A) in CD ROM \"Course B\""},
+      {[](TInstallManager &b) { b.FileListManager().FindList("Common")->Files.Add("Data\\gone.txt"); },
+       "TFilesManager.CheckList: Item \"Data\\gone.txt\" does not exist"},
+      {[](TInstallManager &b) { b.SourcePrgPath = "C:\\Elsewhere\\"; },
+       "TDatumValue.CheckConsistence: File \"C:\\Elsewhere\\Data\\common.txt\" does not exist!"},
+  };
+  for (const auto &c : cases) {
+    Builder = ReadMaster(SampleMaster());
+    c.Spoil(*Builder);
+    EXPECT_EQ(testing::MessageOf([&] { Builder->BeforeExecute(); }), c.Error);
+  }
+}
+
+TEST_F(InstallManager, WritesTheConfigurationAndImageOfOneCD) {
+  Build(*Builder, "Course A");
+  std::unique_ptr<TFilesManager> config = ReadConfig("C:\\CD\\run.cfg");
+  EXPECT_EQ(config->BasicPrgPath, "C:\\CD\\Prg\\");
+  EXPECT_EQ(config->PrgSubpath, "Prg\\");
+  EXPECT_EQ(config->RunData.InstallLang, "EN");
+  EXPECT_EQ(config->RunData.Options, RunOptionBit(ro_InstallMediaPlayer));
+
+  // The card group first; the listed items with all their members; nothing else.
+  EXPECT_EQ(Paths(*config), (std::vector<std::string>{BookCardGroupPath, "Data\\common.txt", "Prg\\Viewer.exe",
+                                                      "Prg\\Speech.dll", "Data\\lessons.grp"}));
+  const auto &cards = Item<TFileGroup>(*config, 0);
+  EXPECT_EQ(Paths(cards), (std::vector<std::string>{"_Editpla.a05=OruMnger\\Bookcard\\_Editpla.a05",
+                                                    "_Editpla.a07=OruMnger\\Bookcard\\_Editpla.a07"}));
+  EXPECT_EQ(Item<TLibmanInfoValue>(cards, 0).Time, GetFileAge(Source + "_Editpla.a05"));
+  EXPECT_EQ(Paths(Item<TFileGroup>(*config, 4)), (std::vector<std::string>{"Data\\l1.txt", "Data\\l2.txt"}));
+
+  // Source dates and versions, and the sizes of the image files.
+  EXPECT_EQ(Item<TDatumValue>(*config, 1).Time, Packed(2020, 1, 2));
+  EXPECT_EQ(Item<TVersionValue>(*config, 3).Version(), "4.2.0.10");
+  const struct {
+    int Index;
+    const char *Image;
+  } images[] = {{0, "OruMnger\\Bookcard\\bookcard.grp"},
+                {1, "Data\\common.txt"},
+                {2, "Prg\\Viewer.ex_"},
+                {3, "Prg\\Speech.dl_"},
+                {4, "Data\\lessons.grp"}};
+  for (const auto &image : images)
+    EXPECT_EQ(Item<TFileItem>(*config, image.Index).DestSize,
+              GetFileSizeByName("C:\\CD\\Prg\\" + std::string(image.Image)))
+        << image.Image;
+  EXPECT_LT(GetFileSizeByName("C:\\CD\\Prg\\Data\\common.txt"), 3000); // framed
+
+  ASSERT_EQ(config->Viewers.Count(), 1);
+  EXPECT_EQ(static_cast<TViewerItem *>(config->Viewers.Items(0))->DataName, "Course_A7");
+
+  std::unique_ptr<TBookCard> card = TBookCard::FromFile(Source + "_Editpla.a07");
+  EXPECT_EQ(card->Name(), "Course_A7");
+  EXPECT_EQ(card->MediumId, "ORU_A");
+  // The card group, each card and every top-level item read and converted.
+  EXPECT_EQ(Host.Steps, 1 + 2 + 2 * 5);
+  EXPECT_EQ(Host.Texts.back(), "Writing C:\\CD\\run.cfg");
+  EXPECT_EQ(FileToString("C:\\CD\\run.cfg").find("Data ="), std::string::npos);
+}
+
+TEST_F(InstallManager, ACDWithoutInstancesGetsNoCardsNorViewersAndItsOwnPaths) {
+  TRunCDRom &cd = *FindCD(*Builder, "Course B");
+  cd.Instances.Clear();
+  cd.PrgPrefixPath = "D:\\";
+  Build(*Builder, "Course B");
+  EXPECT_FALSE(FileExists("C:\\CD\\run.cfg"));
+  std::unique_ptr<TFilesManager> config = ReadConfig("C:\\CDB\\run.cfg");
+  EXPECT_EQ(Paths(*config), std::vector<std::string>{"Data\\dict.txt"});
+  EXPECT_EQ(config->Viewers.Count(), 0);
+  EXPECT_EQ(config->PrgSubpath, "Dict\\");
+  EXPECT_EQ(config->PrgPrefixPath, "D:\\");
+  EXPECT_EQ(config->RunData.Options, 0);
+  EXPECT_TRUE(FileExists("C:\\CDB\\Dict\\Data\\dict.txt"));
+}
+
+TEST_F(InstallManager, TheRunOptionsAreTheUnionOverTheInstancesViewers) {
+  TRunCDRom &cd = *FindCD(*Builder, "Course A");
+  cd.Instances.Add(12);
+  cd.RunData.AskPathName = "Docs";
+  Build(*Builder, "Course A");
+  std::unique_ptr<TFilesManager> config = ReadConfig("C:\\CD\\run.cfg");
+  EXPECT_EQ(config->RunData.Options, RunOptionBit(ro_InstallMediaPlayer) | RunOptionBit(ro_InstallDirectX));
+  EXPECT_EQ(config->RunData.AskPathName, "Docs");
+  EXPECT_EQ(config->Viewers.Count(), 2);
+}
+
+TEST_F(InstallManager, ACardThatCannotBeMadeStopsBeforeTheConfiguration) {
+  Builder->ViewerManager().FindInstance(5)->Viewer()->LangsTxt.clear();
+  EXPECT_EQ(testing::MessageOf([&] { Build(*Builder, "Course A"); }),
+            "TRunCDRom.CreateBookCard: Missing LangsTxt at Notebook");
+  EXPECT_FALSE(FileExists("C:\\CD\\run.cfg"));
+  EXPECT_FALSE(FileExists(Source + "_Editpla.a07"));
+}
+
+TEST_F(InstallManager, ARebuildKeepsUnchangedCardsWithTheirDates) {
+  Build(*Builder, "Course A");
+  const std::string card = Source + "_Editpla.a07";
+  SetFileAge(card, Packed(2001, 1, 1));
+  BuildSample("Course A");
+  EXPECT_EQ(GetFileAge(card), Packed(2001, 1, 1));
+
+  Builder = ReadMaster(SampleMaster());
+  FindCD(*Builder, "Course A")->MediumId = "ORU_A2";
+  Build(*Builder, "Course A");
+  EXPECT_NE(GetFileAge(card), Packed(2001, 1, 1));
+  EXPECT_EQ(TBookCard::FromFile(card)->MediumId, "ORU_A2");
+}
+
+TEST_F(InstallManager, ALongConfigurationIsFramedAndReadsBack) {
+  FindCD(*Builder, "Course A")->RunData.AskPathNameDescr = std::string(30000, 'd');
+  Build(*Builder, "Course A");
+  TFileStream written("C:\\CD\\run.cfg", platform::fmOpenRead);
+  EXPECT_TRUE(IsPacked(written));
+  EXPECT_LT(written.Size(), 24001);
+  std::unique_ptr<TFilesManager> config = ReadConfig("C:\\CD\\run.cfg");
+  EXPECT_EQ(config->RunData.AskPathNameDescr, std::string(30000, 'd'));
+  EXPECT_EQ(config->ComponentCount(), 5);
+  EXPECT_FALSE(FileExists("C:\\pom.txt")) << "packed from memory, through no fixed temporary file";
+}
+
+// A files manager whose object text is exactly length characters long.
+std::unique_ptr<TFilesManager> ManagerOfTextLength(std::size_t length) {
+  auto manager = std::make_unique<TFilesManager>(nullptr);
+  // A long text grows by more than one character where it wraps, a short one by
+  // exactly one: the long one comes close, the short one finishes.
+  std::size_t low = 0, high = length;
+  manager->PrgSubpath = "x";
+  while (low < high) {
+    const std::size_t middle = (low + high + 1) / 2;
+    manager->RunData.AskPathNameDescr.assign(middle, 'd');
+    if (ObjectToString(manager.get()).size() <= length)
+      low = middle;
+    else
+      high = middle - 1;
+  }
+  manager->RunData.AskPathNameDescr.assign(low, 'd');
+  manager->PrgSubpath.append(length - ObjectToString(manager.get()).size(), 'x');
+  return manager;
+}
+
+TEST_F(InstallManager, TheConfigurationIsFramedFrom24001Characters) {
+  for (std::size_t length : {std::size_t{24000}, std::size_t{24001}}) {
+    std::unique_ptr<TFilesManager> manager = ManagerOfTextLength(length);
+    const std::string text = ObjectToString(manager.get());
+    ASSERT_EQ(text.size(), length);
+    WriteRunConfig(*manager, "C:\\run.cfg");
+    const std::string written = FileToString("C:\\run.cfg");
+    if (length < PackedConfigLength) {
+      EXPECT_EQ(written, text);
+    } else {
+      EXPECT_EQ(written.substr(0, 4), std::string(reinterpret_cast<const char *>(PackedMarker), 4));
+      EXPECT_EQ(ReadConfig("C:\\run.cfg")->RunData.AskPathNameDescr, manager->RunData.AskPathNameDescr);
+    }
+  }
+}
+
+} // namespace
+} // namespace run
