@@ -7,13 +7,14 @@
 // single files and framed groups. Then, each measured several times (best and median
 // of wall-clock time):
 //  - a fresh install (PrepareInstall + RunInstall) of each kind against cp -r of its
-//    source tree; framed files also against cp -r plus explode alone;
+//    source tree; framed files and groups also against cp -r plus explode alone;
 //  - the up-to-date decision (PrepareInstall) over the installed tree against
 //    rsync -a --dry-run from the source tree onto it.
 // Everything lives in a temporary WINEPREFIX below $TMPDIR (else /tmp), removed at the end.
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -212,16 +213,28 @@ std::string BuildMedium(const std::vector<TSourceFile>& files) {
 
 using TClock = std::chrono::steady_clock;
 
+// Wall-clock time, and processor time (user and system) of this process and of the
+// tools it waited for: the steadier figure on a machine shared with other work.
 struct TTimes {
-  std::vector<double> Seconds;
-  double Best() const { return *std::min_element(Seconds.begin(), Seconds.end()); }
-  double Median() const {
-    std::vector<double> sorted = Seconds;
-    std::sort(sorted.begin(), sorted.end());
-    const std::size_t n = sorted.size();
-    return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+  std::vector<double> Wall, Cpu;
+  static double Best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+  static double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
   }
 };
+
+double CpuSeconds() {
+  double total = 0;
+  for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+    rusage usage{};
+    ::getrusage(who, &usage);
+    for (const timeval& t : {usage.ru_utime, usage.ru_stime})
+      total += static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+  }
+  return total;
+}
 
 // Written data reaches the disk before each measurement, and the page cache is
 // dropped when this process may do so (as root) unless RUN_BENCH_WARM is set.
@@ -237,11 +250,13 @@ bool DropCaches() {
 
 bool CanDropCaches = false;
 
-double Time(const std::function<void()>& step) {
+void Time(TTimes& times, const std::function<void()>& step) {
   CanDropCaches = DropCaches();
+  const double cpu = CpuSeconds();
   const auto start = TClock::now();
   step();
-  return std::chrono::duration<double>(TClock::now() - start).count();
+  times.Wall.push_back(std::chrono::duration<double>(TClock::now() - start).count());
+  times.Cpu.push_back(CpuSeconds() - cpu);
 }
 
 // Runs a program with the given arguments, output discarded; fails loudly.
@@ -293,31 +308,52 @@ std::unique_ptr<TFilesManager> LoadConfig(const std::string& config, const std::
   return manager;
 }
 
-// Explode alone, from memory into memory, over the framed files on the medium;
-// the seconds of the best run.
-double ExplodeSeconds(const TTempPrefix& prefix, const std::vector<TSourceFile>& files, int repetitions) {
+// Explode alone, from memory into memory, over the framed files of one kind on the
+// medium (the single files, or the group files); the best seconds and the output bytes.
+struct TExplode {
+  double Seconds;
+  std::size_t Bytes;
+};
+
+TExplode ExplodeAlone(const TTempPrefix& prefix, const std::string& config, TKind kind, int repetitions) {
   std::vector<std::string> framed;
-  for (const TSourceFile& file : files) {
-    if (file.Kind != TKind::Framed) continue;
-    std::ifstream in(prefix.DriveC("Medium/" + HostRelative(file.Path)), std::ios::binary);
+  const std::unique_ptr<TFilesManager> manager = LoadConfig(config, KindFolder[static_cast<int>(kind)]);
+  for (TComponent* c : manager->ComponentList()) {
+    const auto* item = dynamic_cast<TFileItem*>(c);
+    if (!item) continue;
+    std::ifstream in(prefix.DriveC("Medium/" + HostRelative(item->Path)), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
     if (bytes.size() > 4 && std::memcmp(bytes.data(), PackedMarker, 4) == 0) framed.push_back(bytes.substr(4));
   }
   TTimes times;
-  for (int i = 0; i < repetitions; ++i)
-    times.Seconds.push_back(Time([&] {
+  std::size_t output = 0;
+  for (int i = 0; i < repetitions; ++i) {
+    output = 0;
+    Time(times, [&] {
       for (const std::string& data : framed) {
         TReadOnlyMemoryStream source(data.data(), data.size());
         TMemoryStream out;
         DecompressStream(source, out);
+        output += static_cast<std::size_t>(out.Size());
       }
-    }));
-  return times.Best();
+    });
+  }
+  return {TTimes::Best(times.Wall), output};
 }
 
+void PrintHeader(const char* what, const char* peer) {
+  std::printf("  %-15s %17s %17s %7s %17s %17s %7s\n", what, "run wall", (peer + std::string(" wall")).c_str(),
+              "ratio", "run cpu", (peer + std::string(" cpu")).c_str(), "ratio");
+}
+
+// Best and median in ms; the ratios of the bests.
 void PrintRow(const char* what, const TTimes& ours, const TTimes& peer, const char* goal) {
-  std::printf("  %-16s %8.0f %8.0f   %8.0f %8.0f   %6.2f %6.2f   %s\n", what, ours.Best() * 1e3, ours.Median() * 1e3,
-              peer.Best() * 1e3, peer.Median() * 1e3, ours.Best() / peer.Best(), ours.Median() / peer.Median(), goal);
+  auto pair = [](const std::vector<double>& v) {
+    return Format("%6d / %6d", static_cast<int>(TTimes::Best(v) * 1e3 + 0.5), static_cast<int>(TTimes::Median(v) * 1e3 + 0.5));
+  };
+  std::printf("  %-15s %17s %17s %7.2f %17s %17s %7.2f   %s\n", what, pair(ours.Wall).c_str(), pair(peer.Wall).c_str(),
+              TTimes::Best(ours.Wall) / TTimes::Best(peer.Wall), pair(ours.Cpu).c_str(), pair(peer.Cpu).c_str(),
+              TTimes::Best(ours.Cpu) / TTimes::Best(peer.Cpu), goal);
 }
 
 struct TOptions {
@@ -364,15 +400,14 @@ void Bench(const TOptions& options) {
       auto ours = [&] {
         fs::remove_all(shared + folder);
         std::unique_ptr<TFilesManager> manager = LoadConfig(config, folder);
-        install[kind].Seconds.push_back(Time([&] {
+        Time(install[kind], [&] {
           manager->PrepareInstall(&window);
           manager->RunInstall(&window);
-        }));
+        });
       };
       auto peer = [&] {
         fs::remove_all(copies + folder);
-        copy[kind].Seconds.push_back(
-            Time([&] { RunTool({"cp", "-r", prefix.DriveC("Src/" + folder), copies + folder}); }));
+        Time(copy[kind], [&] { RunTool({"cp", "-r", prefix.DriveC("Src/" + folder), copies + folder}); });
       };
       // Alternating the order evens out what one leaves to the other (dirty pages).
       if (rep % 2 == 0) ours(), peer();
@@ -382,43 +417,45 @@ void Bench(const TOptions& options) {
   fs::remove_all(copies);
   RunTool({"diff", "-r", "-q", prefix.DriveC("Src"), shared});  // the installed tree is the source tree
 
-  const double explode = ExplodeSeconds(prefix, files, options.Repetitions);
+  const TExplode explode[] = {ExplodeAlone(prefix, config, TKind::Framed, options.Repetitions),
+                              ExplodeAlone(prefix, config, TKind::Grouped, options.Repetitions)};
 
   // Everything is up to date now: the run's decision against rsync's.
   TTimes decide, rsync, load;
   for (int rep = 0; rep < options.Repetitions; ++rep) {
     auto ours = [&] {
       std::unique_ptr<TFilesManager> manager;
-      load.Seconds.push_back(Time([&] { manager = LoadConfig(config); }));
+      Time(load, [&] { manager = LoadConfig(config); });
       std::int64_t total = -1;
-      decide.Seconds.push_back(Time([&] { total = manager->PrepareInstall(&window); }));
+      Time(decide, [&] { total = manager->PrepareInstall(&window); });
       if (total != 0) throw Exception(Format("the up-to-date run still wants %d bytes", static_cast<int>(total)));
     };
     auto peer = [&] {
-      rsync.Seconds.push_back(
-          Time([&] { RunTool({"rsync", "-a", "--dry-run", prefix.DriveC("Src/"), shared}); }));
+      Time(rsync, [&] { RunTool({"rsync", "-a", "--dry-run", prefix.DriveC("Src/"), shared}); });
     };
     if (rep % 2 == 0) ours(), peer();
     else peer(), ours();
   }
 
-  std::printf("%d repetitions, wall clock in ms; page cache %s\n", options.Repetitions,
+  std::printf("%d repetitions; ms, best / median; ratios of the bests; page cache %s\n", options.Repetitions,
               CanDropCaches ? "dropped before each measurement"
                             : "warm (RUN_BENCH_WARM set, or /proc/sys/vm/drop_caches not writable)");
-  std::printf("  %-16s %8s %8s   %8s %8s   %6s %6s   %s\n", "fresh install", "run best", "median", "cp best", "median",
-              "ratio", "median", "goal");
-  PrintRow("plain files", install[0], copy[0], "<= 1.2");
-  PrintRow("framed files", install[1], copy[1], "explode-bound, below");
-  PrintRow("grouped files", install[2], copy[2], "");
-  const double explodeMBs = static_cast<double>(bytes[1]) / 1e6 / explode;
-  std::printf("  explode alone over the framed files: %.0f ms best, %.0f MB/s of output; run / (cp -r + explode) = "
-              "%.2f (1.0: limited only by explode)\n",
-              explode * 1e3, explodeMBs, install[1].Best() / (copy[1].Best() + explode));
-  std::printf("  %-16s %8s %8s   %8s %8s   %6s %6s   %s\n", "up to date", "run best", "median", "rsync", "median",
-              "ratio", "median", "goal");
-  PrintRow("PrepareInstall", decide, rsync, "<= 0.5 (rsync -a --dry-run)");
-  std::printf("  reading the configuration before it: %.0f ms best, %.0f median (%.1f MB of text)\n",
-              load.Best() * 1e3, load.Median() * 1e3, static_cast<double>(config.size()) / 1e6);
+  PrintHeader("fresh install", "cp -r");
+  PrintRow("plain files", install[0], copy[0], "goal <= 1.2");
+  PrintRow("framed files", install[1], copy[1], "goal: bound by explode (below)");
+  PrintRow("grouped files", install[2], copy[2], "framed groups: bound by explode (below)");
+  for (const int kind : {1, 2}) {
+    const double seconds = explode[kind - 1].Seconds;
+    std::printf("  explode alone over the %s: %.0f ms, %.0f MB/s of output; run / (cp -r + explode) = %.2f "
+                "(1.0: limited only by explode)\n",
+                kind == 1 ? "framed files" : "group files", seconds * 1e3,
+                static_cast<double>(explode[kind - 1].Bytes) / 1e6 / seconds,
+                TTimes::Best(install[kind].Wall) / (TTimes::Best(copy[kind].Wall) + seconds));
+  }
+  PrintHeader("up to date", "rsync");
+  PrintRow("PrepareInstall", decide, rsync, "goal <= 0.5 (rsync -a --dry-run)");
+  std::printf("  reading the configuration before it: %.0f ms (%.1f MB of text)\n", TTimes::Best(load.Wall) * 1e3,
+              static_cast<double>(config.size()) / 1e6);
 }
 
 int ParsePositive(const char* text, const char* what) {
