@@ -43,8 +43,8 @@ TEST_F(PathMapping, LayoutFollowsWine) {
 
 TEST_F(PathMapping, ComponentsAreFoundWithoutRegardToCase) {
   WriteHost(DriveC("windows/Oru/x.txt"), "found");
-  for (const char* path : {"C:\\WINDOWS\\oru\\X.TXT", "c:\\windows\\Oru\\x.txt", "C:/Windows/ORU/x.Txt",
-                           "C:\\windows\\.\\Oru\\sub\\..\\x.txt", "C:\\windows.\\Oru \\x.txt"})
+  for (const char* path : {"C:\\WINDOWS\\oru\\X.TXT", "c:\\windows\\Oru\\x.txt", "C:\\windows\\Oru\\X.TXT",
+                           "C:/Windows/ORU/x.Txt", "C:\\windows\\.\\Oru\\sub\\..\\x.txt", "C:\\windows.\\Oru \\x.txt"})
     EXPECT_EQ(ReadAll(path), "found") << path;
 }
 
@@ -56,6 +56,8 @@ TEST_F(PathMapping, NewComponentsKeepTheCaseGiven) {
   // An existing file is rewritten, not doubled under another case.
   ASSERT_TRUE(WriteAll("C:\\DATA\\NEWDIR\\MIXEDCASE.TXT", "again"));
   EXPECT_EQ(ReadHost(DriveC("Data/NewDir/MixedCase.Txt")), "again");
+  ASSERT_TRUE(WriteAll("C:\\Data\\NewDir\\MIXEDCASE.TXT", "once more"));
+  EXPECT_EQ(ReadHost(DriveC("Data/NewDir/MixedCase.Txt")), "once more");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(DriveC("Data/NewDir")), {}), 1);
 }
 
@@ -111,6 +113,23 @@ TEST_F(PathMapping, DriveWithoutDiscIsNotReady) {
   std::filesystem::create_directory_symlink(Prefix + "/no-cd", Prefix + "/dosdevices/d:");
   EXPECT_EQ(FileOpen("D:\\setup\\run.cfg", fmOpenRead), InvalidFileHandle);
   EXPECT_EQ(LastError(), errNotReady);
+}
+
+TEST_F(PathMapping, ADriveFollowsItsLinkWhenTheLinkChanges) {
+  WriteHost(Prefix + "/cd1/x.txt", "first");
+  WriteHost(Prefix + "/cd2/x.txt", "second");
+  const std::string link = Prefix + "/dosdevices/d:";
+  std::filesystem::create_directory_symlink(Prefix + "/cd1", link);
+  EXPECT_EQ(ReadAll("D:\\x.txt"), "first");
+  std::filesystem::remove(link);
+  std::filesystem::create_directory_symlink(Prefix + "/cd2", link);
+  EXPECT_EQ(ReadAll("D:\\x.txt"), "second");
+  std::filesystem::remove_all(Prefix + "/cd2");
+  EXPECT_EQ(FileOpen("D:\\x.txt", fmOpenRead), InvalidFileHandle);
+  EXPECT_EQ(LastError(), errNotReady);
+  std::filesystem::remove(link);
+  EXPECT_EQ(FileOpen("D:\\x.txt", fmOpenRead), InvalidFileHandle);
+  EXPECT_EQ(LastError(), errPathNotFound);
 }
 
 TEST_F(PathMapping, ReadOnlyFilesResistWritesEvenForRoot) {

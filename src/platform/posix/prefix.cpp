@@ -89,12 +89,8 @@ bool Normalize(const std::string& path, char& drive, std::vector<std::string>& c
   return true;
 }
 
-// The host name of one component inside an existing host directory: an exact entry,
-// else the first entry equal without regard to case, else the name as given.
-bool FindEntry(const std::string& dir, const std::string& windowsName, std::string& hostName) {
-  hostName = AnsiToUtf8(windowsName);
-  struct stat st;
-  if (::lstat((dir + "/" + hostName).c_str(), &st) == 0) return true;
+// The first entry of a host directory equal to the name without regard to case.
+bool ScanEntry(const std::string& dir, const std::string& windowsName, std::string& hostName) {
   const std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(dir.c_str()), ::closedir);
   if (!handle) return false;
   while (const dirent* entry = ::readdir(handle.get())) {
@@ -106,15 +102,42 @@ bool FindEntry(const std::string& dir, const std::string& windowsName, std::stri
   return false;
 }
 
+// The host name of one component inside an existing host directory: an exact entry,
+// else the first entry equal without regard to case, else the name as given.
+bool FindEntry(const std::string& dir, const std::string& windowsName, std::string& hostName) {
+  hostName = AnsiToUtf8(windowsName);
+  struct stat st;
+  return ::lstat((dir + "/" + hostName).c_str(), &st) == 0 || ScanEntry(dir, windowsName, hostName);
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+  return dir + (dir.back() == '/' ? "" : "/") + name;
+}
+
 bool Resolve(char drive, const std::vector<std::string>& components, std::string& host) {
   std::string dir = DriveRoot(drive);
   if (dir.empty()) return false;
+  // Nearly every path exists with the case given, or names a new entry in a
+  // directory that does: then one or two lstat calls stand for the walk below,
+  // with the same answer.
+  if (!components.empty()) {
+    std::string parent = dir;
+    for (std::size_t i = 0; i + 1 < components.size(); ++i) parent = Join(parent, AnsiToUtf8(components[i]));
+    std::string name = AnsiToUtf8(components.back());
+    host = Join(parent, name);
+    struct stat st;
+    if (::lstat(host.c_str(), &st) == 0) return true;
+    if (components.size() == 1 || ::lstat(parent.c_str(), &st) == 0) {
+      if (ScanEntry(parent, components.back(), name)) host = Join(parent, name);
+      return true;
+    }
+  }
   bool exists = true;
   for (const std::string& component : components) {
     std::string name;
     exists = exists && FindEntry(dir, component, name);
     if (!exists) name = AnsiToUtf8(component);
-    dir += (dir.back() == '/' ? "" : "/") + name;
+    dir = Join(dir, name);
   }
   host = dir;
   return true;
@@ -149,18 +172,42 @@ std::string RunDir(const std::string& sub) {
   return dir;
 }
 
+namespace {
+// A drive's root as last resolved. realpath costs a readlink for every component of
+// the prefix path, so the answer is kept while the link still leads to the same
+// directory.
+struct TResolvedDrive {
+  std::string Link, Root;
+  dev_t Device = 0;
+  ino_t Inode = 0;
+};
+std::mutex ResolvedLock;
+TResolvedDrive Resolved[26];
+} // namespace
+
 std::string DriveRoot(char letter) {
   const char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
   const std::string link = PrefixDir() + "/dosdevices/" + std::string(1, drive) + ":";
-  char resolved[PATH_MAX];
+  TResolvedDrive* known = drive >= 'a' && drive <= 'z' ? &Resolved[drive - 'a'] : nullptr;
   struct stat st;
-  if (::lstat(link.c_str(), &st) != 0) {
+  const bool leads = ::stat(link.c_str(), &st) == 0;
+  if (leads && known) {
+    const std::lock_guard guard(ResolvedLock);
+    if (known->Link == link && known->Device == st.st_dev && known->Inode == st.st_ino) return known->Root;
+  }
+  struct stat linkStat;
+  if (::lstat(link.c_str(), &linkStat) != 0) {
     Fail(errPathNotFound, Format("Drive %s: is not mapped (no %s)", std::string(1, static_cast<char>(std::toupper(drive))), link));
     return {};
   }
-  if (!::realpath(link.c_str(), resolved)) {
+  char resolved[PATH_MAX];
+  if (!leads || !::realpath(link.c_str(), resolved)) {
     Fail(errNotReady, Format("Drive %s: has no disc (%s leads nowhere)", std::string(1, static_cast<char>(std::toupper(drive))), link));
     return {};
+  }
+  if (known) {
+    const std::lock_guard guard(ResolvedLock);
+    *known = {link, resolved, st.st_dev, st.st_ino};
   }
   return resolved;
 }
