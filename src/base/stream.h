@@ -80,6 +80,7 @@ public:
   std::int32_t Write(const void* buffer, std::int32_t count) override;
   std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override;
   void SetSize(std::int64_t size) override;
+  platform::FileHandle GetHandle() const { return Handle; }
 
 protected:
   platform::FileHandle Handle;

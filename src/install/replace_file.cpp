@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "base/exception.h"
-#include "base/file_utils.h"
 #include "base/format.h"
+#include "platform/file.h"
 #include "platform/filesys.h"
 
 namespace run {
@@ -15,8 +15,10 @@ void ReplaceFile(const std::string &target, std::int32_t age, const std::functio
     {
       TFileStream out(temporary, fmCreate);
       fill(out);
+      // Dated through the open handle (as SetFileAge would, silently): naming the
+      // file again would cost another path lookup and open for every file.
+      platform::FileSetDate(out.GetHandle(), age);
     }
-    SetFileAge(temporary, age);
     if (!platform::FileMove(temporary, target)) throw EStreamError(Format("Cannot create file %s", target));
   } catch (...) {
     platform::FileDelete(temporary);
