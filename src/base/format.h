@@ -26,11 +26,11 @@ template <class... Args> std::string Format(const char* format, const Args&... a
   if constexpr (sizeof...(Args) == 0) {
     return FormatPlain(format);
   } else {
-    const std::string spec = FormatRewrite(format);
-    const int size = std::snprintf(nullptr, 0, spec.c_str(), detail::FormatArg(args)...);
+    const std::string pattern = FormatRewrite(format);
+    const int size = std::snprintf(nullptr, 0, pattern.c_str(), detail::FormatArg(args)...);
     if (size <= 0) return {};
     std::string result(static_cast<size_t>(size), '\0');
-    std::snprintf(result.data(), result.size() + 1, spec.c_str(), detail::FormatArg(args)...);
+    std::snprintf(result.data(), result.size() + 1, pattern.c_str(), detail::FormatArg(args)...);
     return result;
   }
 }

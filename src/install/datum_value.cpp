@@ -9,7 +9,6 @@
 #include "compress/packed_stream.h"
 #include "compress/stream_codec.h"
 #include "install/file_group.h"
-#include "install/files_manager.h"
 #include "install/replace_file.h"
 #include "platform/msgbox.h"
 
@@ -72,10 +71,7 @@ void TDatumValue::AdjustIsInstall() { IsInstall = TimeRuleSaysInstall(); }
 
 void TDatumValue::DoUserInstall(int phase) {
   if (phase != 0) return;
-  TFilesManager *manager = FilesManager();
-  ISetupCallBack *window = manager ? manager->Window : nullptr;
-  std::unique_ptr<TStream> source = OpenInstallSource(window ? window->GetProgressTotals() : nullptr,
-                                                      window ? window->GetProgressProc() : TSetupProgressProc());
+  std::unique_ptr<TStream> source = OpenInstallSource();
   const std::string target = GetItemPath(TItemPathKind::TargetFile);
   try {
     if (HasFlag(fg_ErrorIfExists) && FileExists(target))

@@ -50,14 +50,11 @@ void TFileGroup::ReadSourceInfo() {
 
 void TFileGroup::DoUserInstall(int phase) {
   if (phase != 0) return TFileItem::DoUserInstall(phase);
-  TFilesManager *manager = FilesManager();
-  ISetupCallBack *window = manager ? manager->Window : nullptr;
-  std::unique_ptr<TStream> source = OpenInstallSource(window ? window->GetProgressTotals() : nullptr,
-                                                      window ? window->GetProgressProc() : TSetupProgressProc());
+  std::unique_ptr<TStream> source = OpenInstallSource();
   // A detached group resolves its members' targets against the same files manager;
   // its members install themselves while they are read.
   TFileGroup detached(nullptr);
-  detached.FilesManagerLink = manager;
+  detached.FilesManagerLink = FilesManager();
   try {
     ReadBinaryObjectInto(*source, &detached);
   } catch (const std::exception &) {

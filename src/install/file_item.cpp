@@ -138,6 +138,13 @@ std::unique_ptr<TStream> TFileItem::OpenInstallSource(TSetupProgressTotals *tota
       Format("TFileItem.OpenInstallSource: Cannot open \"%s\": neither a local path nor a web location", source));
 }
 
+std::unique_ptr<TStream> TFileItem::OpenInstallSource() const {
+  TFilesManager *manager = FilesManager();
+  ISetupCallBack *window = manager ? manager->Window : nullptr;
+  if (!window) return OpenInstallSource(nullptr, {});
+  return OpenInstallSource(window->GetProgressTotals(), window->GetProgressProc());
+}
+
 void TFileItem::DoConvert() {
   const std::string image = GetItemPath(TItemPathKind::ImageFile);
   CreateDirPath(image.substr(0, image.rfind('\\') + 1));

@@ -55,6 +55,8 @@ public:
   // The item's data from the medium, unpacked when it was stored framed; reports
   // progress through progress (which may be empty) with totals.
   std::unique_ptr<TStream> OpenInstallSource(TSetupProgressTotals *totals, const TSetupProgressProc &progress) const;
+  // The same, reporting to the files manager's progress window when there is one.
+  std::unique_ptr<TStream> OpenInstallSource() const;
 
   // Builder: makes the distribution copy and records DestSize.
   virtual void DoConvert();

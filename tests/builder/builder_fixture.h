@@ -43,11 +43,8 @@ protected:
   }
 
   static std::unique_ptr<TInstallManager> ReadMaster(const std::string &text) {
-    std::unique_ptr<TComponent> object(StringToObject(text));
-    auto *builder = dynamic_cast<TInstallManager *>(object.get());
-    if (!builder) throw Exception("the master is not a TInstallManager");
-    object.release();
-    return std::unique_ptr<TInstallManager>(builder);
+    TReadOnlyMemoryStream stream(text.data(), text.size());
+    return ReadObjectAs<TInstallManager>(stream);
   }
 
   // The CD whose Descr is descr.
@@ -190,6 +187,21 @@ end
 
   static inline const std::string Source = "C:\\Src\\";
   TRecordingHost Host;
+};
+
+// The sample master read into Builder, with its sources in place.
+class SampleMasterTest : public MasterTest {
+protected:
+  void SetUp() override {
+    MasterTest::SetUp();
+    PutSampleSources();
+    Builder = ReadMaster(SampleMaster());
+  }
+  void TearDown() override {
+    Builder.reset();
+    MasterTest::TearDown();
+  }
+  std::unique_ptr<TInstallManager> Builder;
 };
 
 } // namespace run::testing

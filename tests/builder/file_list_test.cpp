@@ -11,19 +11,19 @@ namespace {
 
 using FileLists = testing::MasterTest;
 
-struct TListSpec {
+struct TListDef {
   const char *Name;
   std::vector<std::string> Files;
 };
 
 // A manager named "Lists" with the given lists, inside an install manager.
-TFileListManager &MakeLists(TInstallManager &builder, const std::vector<TListSpec> &lists) {
+TFileListManager &MakeLists(TInstallManager &builder, const std::vector<TListDef> &lists) {
   TFileListManager &manager = builder.FileListManager();
   manager.SetName("Lists");
-  for (const TListSpec &spec : lists) {
+  for (const TListDef &def : lists) {
     auto *list = new TFileList(&manager);
-    list->SetName(spec.Name);
-    list->Files.Lines = spec.Files;
+    list->SetName(def.Name);
+    list->Files.Lines = def.Files;
   }
   return manager;
 }
@@ -31,7 +31,7 @@ TFileListManager &MakeLists(TInstallManager &builder, const std::vector<TListSpe
 TEST_F(FileLists, AppendExpandsReferencesIntoASortedSetWithoutDuplicates) {
   const struct {
     const char *What;
-    std::vector<TListSpec> Lists;
+    std::vector<TListDef> Lists;
     std::vector<std::string> Lines;
     std::vector<std::string> Expected; // empty when Error is set
     const char *Error;
@@ -85,15 +85,15 @@ TEST_F(FileLists, AFailedExpansionKeepsWhatWasAddedBefore) {
 
 TEST_F(FileLists, ListsReferredToManyTimesOverExpandInOnePass) {
   // Each list names the next one twice: walked naively, 2^60 expansions.
-  std::vector<TListSpec> specs;
+  std::vector<TListDef> defs;
   std::vector<std::string> names;
   for (int i = 0; i < 60; ++i)
     names.push_back("L" + std::to_string(i));
   for (int i = 0; i < 59; ++i)
-    specs.push_back({names[i].c_str(), {"@" + names[i + 1], "@" + names[i + 1]}});
-  specs.push_back({names[59].c_str(), {"last"}});
+    defs.push_back({names[i].c_str(), {"@" + names[i + 1], "@" + names[i + 1]}});
+  defs.push_back({names[59].c_str(), {"last"}});
   TInstallManager builder(nullptr);
-  const TFileListManager &manager = MakeLists(builder, specs);
+  const TFileListManager &manager = MakeLists(builder, defs);
   TFileNames result;
   manager.Append({"@L0", "@L30"}, result);
   EXPECT_EQ(std::vector<std::string>(result.begin(), result.end()), std::vector<std::string>{"last"});
@@ -114,7 +114,7 @@ TEST_F(FileLists, CheckConsistenceNeedsEveryListedPathInTheFilesManager) {
   Put("C:\\Src\\a.txt", "a");
   Put("C:\\Src\\m.txt", "m");
   const struct {
-    std::vector<TListSpec> Lists;
+    std::vector<TListDef> Lists;
     const char *Error;
   } cases[] = {
       {{{"A", {"a.txt", "@B"}}, {"B", {"G.GRP"}}}, "<no exception>"},

@@ -18,17 +18,8 @@ namespace {
 
 using testing::Packed;
 
-class InstallManager : public testing::MasterTest {
+class InstallManager : public testing::SampleMasterTest {
 protected:
-  void SetUp() override {
-    MasterTest::SetUp();
-    PutSampleSources();
-    Builder = ReadMaster(SampleMaster());
-  }
-  void TearDown() override {
-    Builder.reset();
-    MasterTest::TearDown();
-  }
   // Builds the CD from a fresh copy of the sample master.
   void BuildSample(const std::string &descr) {
     Builder = ReadMaster(SampleMaster());
@@ -38,7 +29,6 @@ protected:
     return dynamic_cast<T &>(*parent.Components(index));
   }
 
-  std::unique_ptr<TInstallManager> Builder;
 };
 
 TEST_F(InstallManager, ExecuteNeedsTheHookAndTheHookACD) {

@@ -8,21 +8,11 @@
 namespace run {
 namespace {
 
-class ViewersAndCDs : public testing::MasterTest {
+class ViewersAndCDs : public testing::SampleMasterTest {
 protected:
-  void SetUp() override {
-    MasterTest::SetUp();
-    PutSampleSources();
-    Builder = ReadMaster(SampleMaster());
-  }
-  void TearDown() override {
-    Builder.reset();
-    MasterTest::TearDown();
-  }
   TRunCDRom &CD(const std::string &descr) { return *FindCD(*Builder, descr); }
   TRunDataInstance &Instance(std::int32_t id) { return *Builder->ViewerManager().FindInstance(id); }
 
-  std::unique_ptr<TInstallManager> Builder;
 };
 
 TEST_F(ViewersAndCDs, TheSampleMasterIsConsistent) {

@@ -8,6 +8,7 @@
 
 #include "base/codepage.h"
 #include "base/exception.h"
+#include "base/tool_runner.h"
 #include "base/format.h"
 #include "datasrc/register_datasrc.h"
 #include "install/register_install.h"
@@ -28,11 +29,6 @@ const char *const Help = "usage: runbuild MASTER [--cd NAME | --all]\n"
                          "MASTER is a Windows path (C:\\...) or a POSIX absolute path (the same file as Z:\\...).\n"
                          "Relative paths inside MASTER (SourcePrgPath, DestPrgPath, ConfigFileName, and a CD's\n"
                          "DestPrgPath and ConfigFileName) are taken from MASTER's folder.\n";
-
-// A usage error: exit code 2.
-struct TUsage {
-  std::string Message;
-};
 
 struct TOptions {
   std::string Master;
@@ -123,24 +119,4 @@ void Run(const std::vector<std::string> &args) {
 
 } // namespace
 
-int main(int argc, char **argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  for (const std::string &arg : args)
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(Help, stdout);
-      return 0;
-    }
-  try {
-    Run(args);
-    return 0;
-  } catch (const TUsage &e) {
-    std::fprintf(stderr, "runbuild: %s (see runbuild --help)\n", e.Message.c_str());
-    return 2;
-  } catch (const EAbort &) {
-    std::fprintf(stderr, "runbuild: aborted\n");
-    return 1;
-  } catch (const std::exception &e) {
-    std::fprintf(stderr, "runbuild: %s\n", AnsiToUtf8(e.what()).c_str());
-    return 1;
-  }
-}
+int main(int argc, char** argv) { return run::RunTool("runbuild", Help, argc, argv, Run); }

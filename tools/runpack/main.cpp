@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/exception.h"
+#include "base/tool_runner.h"
 #include "base/format.h"
 #include "base/stream.h"
 #include "compress/packed_stream.h"
@@ -24,11 +25,6 @@ const char* const Help =
     "       runpack explode IN OUT                   bare implode stream\n"
     "IN or OUT \"-\" is standard input or output. A file OUT is written under a\n"
     "temporary name beside it and renamed when the command succeeded.\n";
-
-// A usage error: exit code 2.
-struct TUsage {
-  std::string Message;
-};
 
 // Standard input or output as a stream that can only be read or written in order.
 class TStdStream : public TStream {
@@ -141,21 +137,4 @@ void Run(std::vector<std::string> args) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  for (const std::string& arg : args)
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(Help, stdout);
-      return 0;
-    }
-  try {
-    Run(args);
-    return 0;
-  } catch (const TUsage& e) {
-    std::fprintf(stderr, "runpack: %s (see runpack --help)\n", e.Message.c_str());
-    return 2;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "runpack: %s\n", e.what());
-    return 1;
-  }
-}
+int main(int argc, char** argv) { return run::RunTool("runpack", Help, argc, argv, Run); }
