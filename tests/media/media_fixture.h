@@ -7,11 +7,11 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "base/format.h"
 #include "platform/registry.h"
+#include "platform/temp_prefix.h"
 
 namespace run::testing {
 
@@ -23,21 +23,11 @@ inline const std::string MediaComponents = "{E436EBB3-524F-11CE-9F53-0020AF0BA77
 // The Media Player control.
 inline const std::string MediaPlayer = "{22D6F312-B0F6-11D0-94AB-0080C74C7E95}\n";
 
-inline void WriteText(const std::string &hostPath, const std::string &text) {
-  std::filesystem::create_directories(std::filesystem::path(hostPath).parent_path());
-  std::ofstream(hostPath, std::ios::binary) << text;
-}
-
-inline std::string ReadText(const std::string &hostPath) {
-  std::ifstream in(hostPath, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The prefix's sound devices (nullptr: no sound driver) and its COM class table.
 inline void Machine(const std::string &prefix, const char *sound, const std::string &classes) {
   std::filesystem::remove(prefix + "/run/sound");
-  if (sound) WriteText(prefix + "/run/sound", std::string(sound) + "\n");
-  WriteText(prefix + "/run/com-classes", classes);
+  if (sound) TempPrefix::WriteHost(prefix + "/run/sound", std::string(sound) + "\n");
+  TempPrefix::WriteHost(prefix + "/run/com-classes", classes);
 }
 
 // A setup program: appends its name and arguments to <prefix>/setup.log, then takes
@@ -46,7 +36,7 @@ inline std::string SetupScript(const std::string &prefix, double seconds) {
   return Format("echo \"$(basename \"$0\") $*\" | sed 's/ $//' >> '%s/setup.log'\nsleep %g\n", prefix, seconds);
 }
 
-inline std::string SetupLog(const std::string &prefix) { return ReadText(prefix + "/setup.log"); }
+inline std::string SetupLog(const std::string &prefix) { return TempPrefix::ReadHost(prefix + "/setup.log"); }
 
 // A string value of HKEY_LOCAL_MACHINE, or "<missing>".
 inline std::string RegistryValue(const std::string &subKey, const std::string &name) {
@@ -64,7 +54,7 @@ class TWineStandIn {
 public:
   explicit TWineStandIn(const std::string &prefix) {
     if (const char *path = std::getenv("PATH")) FSavedPath = path;
-    WriteText(prefix + "/bin/wine", "#!/bin/sh\nexec /bin/sh \"$@\"\n");
+    TempPrefix::WriteHost(prefix + "/bin/wine", "#!/bin/sh\nexec /bin/sh \"$@\"\n");
     ::chmod((prefix + "/bin/wine").c_str(), 0755);
     ::setenv("PATH", (prefix + "/bin:" + FSavedPath).c_str(), 1);
   }

@@ -17,11 +17,9 @@ namespace {
 
 using testing::Machine;
 using testing::MediaComponents;
-using testing::ReadText;
 using testing::RegistryValue;
 using testing::SetupLog;
 using testing::SetupScript;
-using testing::WriteText;
 
 const std::string RestartNotice =
     "Microsoft DirectX Media was just installed. Before using 'English', please restart Windows.";
@@ -31,16 +29,16 @@ protected:
   void SetUp() override {
     TempPrefix::SetUp();
     // The course application: records its arguments.
-    WriteText(DriveC("windows/Oru/Lessons/go.sh"), "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/started.txt\"\n");
+    WriteHost(DriveC("windows/Oru/Lessons/go.sh"), "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/started.txt\"\n");
     ::chmod(DriveC("windows/Oru/Lessons/go.sh").c_str(), 0755);
   }
 
   // C:\Medium\run.cfg with the run options, the setup program setup (a path below
   // Prg\), a data file of dataSize bytes and the English course.
   void Medium(const std::string &options, const std::string &setup, std::size_t dataSize = 100) {
-    WriteText(DriveC("Medium/Prg/" + MaskExtension(setup)), SetupScript(Prefix, 0.3));
-    WriteText(DriveC("Medium/Data/lesson.txt"), std::string(dataSize, 'x'));
-    WriteText(DriveC("Medium/run.cfg"), "object TFilesManager\r\n"
+    WriteHost(DriveC("Medium/Prg/" + MaskExtension(setup)), SetupScript(Prefix, 0.3));
+    WriteHost(DriveC("Medium/Data/lesson.txt"), std::string(dataSize, 'x'));
+    WriteHost(DriveC("Medium/run.cfg"), "object TFilesManager\r\n"
                                         "  Viewers = <\r\n"
                                         "    item\r\n"
                                         "      Exe = 'Lessons\\go.sh'\r\n"
@@ -71,8 +69,8 @@ protected:
     const std::string command = std::string(RUN_BINARY_DIR) + "/run 'C:\\Medium\\run.cfg' </dev/null >" + Prefix +
                                 "/out 2>" + Prefix + "/err";
     const int status = std::system(command.c_str());
-    Out = ReadText(Prefix + "/out");
-    Err = ReadText(Prefix + "/err");
+    Out = ReadHost(Prefix + "/out");
+    Err = ReadHost(Prefix + "/err");
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
 
@@ -82,7 +80,7 @@ protected:
     for (int i = 0; i < 100 && !std::filesystem::exists(file); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return ReadText(file);
+    return ReadHost(file);
   }
 
   bool Installed(const std::string &name) { return std::filesystem::exists(DriveC("windows/Oru/" + name)); }
@@ -141,7 +139,7 @@ TEST_F(MediaRunWithWine, AMissingRuntimeWithoutTheOptionIsCopiedButNeverRun) {
   Machine(Prefix, "duplex", "");
   Medium("", "dxmedia.exe");
   ASSERT_TRUE(RunMedium());
-  EXPECT_EQ(ReadText(DriveC("windows/Oru/Prg/dxmedia.exe")), SetupScript(Prefix, 0.3));
+  EXPECT_EQ(ReadHost(DriveC("windows/Oru/Prg/dxmedia.exe")), SetupScript(Prefix, 0.3));
   EXPECT_EQ(SetupLog(Prefix), "");
   EXPECT_EQ(Err, "");
   EXPECT_EQ(Started(), "ENG_A07\n");
