@@ -65,8 +65,7 @@ void TMediaViewerValue::DoUserInstall(int phase) {
   if (Installed || !manager || !manager->RunData.Has(ro_InstallMediaPlayer)) return;
   // The window behind the callback is the progress window; the vendor's setup
   // brings its own, so ours steps aside and stays hidden.
-  if (auto *window = dynamic_cast<ui::TForm *>(manager->Window); window && window->Visible())
-    window->SetVisible(false);
+  if (auto *window = dynamic_cast<ui::TForm *>(manager->Window); window && window->Visible()) window->SetVisible(false);
   if (IsMediaPlayerSetup())
     InstallMediaPlayer();
   else

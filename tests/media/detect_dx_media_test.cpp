@@ -74,13 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{"DirectShowWithoutCaptureBuilders", "duplex\n", DirectShow, 0, 0, DoneText, DoneText, 1},
         TCase{"FirstGenerationBuilderOnly", "duplex\n", DirectShow + CaptureBuilder1, 0, 0, DoneText, DoneText, 2},
         TCase{"SecondGenerationBuilderOnly", "duplex\n", DirectShow + CaptureBuilder2, 0, 0, DoneText, DoneText, 2},
-        TCase{"BuildersWithoutFilterGraph", "duplex\n", MediaStream + CaptureBuilder2 + CaptureBuilder1, 0, 0,
-              DoneText, DoneText, 1},
+        TCase{"BuildersWithoutFilterGraph", "duplex\n", MediaStream + CaptureBuilder2 + CaptureBuilder1, 0, 0, DoneText,
+              DoneText, 1},
         TCase{"BuildersWithoutMediaStream", "duplex\n", FilterGraph + CaptureBuilder2, 0, 0, DoneText, DoneText, 1},
         // A class that lacks the interface asked for counts as missing.
         TCase{"FilterGraphWithoutItsInterface", "duplex\n",
-              "{E436EBB3-524F-11CE-9F53-0020AF0BA770}\n" + MediaStream + CaptureBuilder2, 0, 0, DoneText, DoneText,
-              1}),
+              "{E436EBB3-524F-11CE-9F53-0020AF0BA770}\n" + MediaStream + CaptureBuilder2, 0, 0, DoneText, DoneText, 1}),
     [](const ::testing::TestParamInfo<TCase> &info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -17,9 +17,10 @@ namespace run::testing {
 
 // DirectShow's filter graph, the multimedia stream and the capture graph builder,
 // each with the interface the detection asks for.
-inline const std::string MediaComponents = "{E436EBB3-524F-11CE-9F53-0020AF0BA770} {56A868A9-0AD4-11CE-B03A-0020AF0BA770}\n"
-                                           "{49C47CE5-9BA4-11D0-8212-00C04FC32C45} {BEBE595C-9A6F-11D0-8FDE-00C04FD9189D}\n"
-                                           "{BF87B6E1-8C27-11D0-B3F0-00AA003761C5} {93E5A4E0-2D50-11D2-ABFA-00A0C9C6E38D}\n";
+inline const std::string MediaComponents =
+    "{E436EBB3-524F-11CE-9F53-0020AF0BA770} {56A868A9-0AD4-11CE-B03A-0020AF0BA770}\n"
+    "{49C47CE5-9BA4-11D0-8212-00C04FC32C45} {BEBE595C-9A6F-11D0-8FDE-00C04FD9189D}\n"
+    "{BF87B6E1-8C27-11D0-B3F0-00AA003761C5} {93E5A4E0-2D50-11D2-ABFA-00A0C9C6E38D}\n";
 // The Media Player control.
 inline const std::string MediaPlayer = "{22D6F312-B0F6-11D0-94AB-0080C74C7E95}\n";
 

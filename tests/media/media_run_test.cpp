@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "base/format.h"
 #include "install/file_item.h"
 #include "media/media_fixture.h"
 #include "platform/temp_prefix.h"
@@ -24,6 +25,26 @@ using testing::SetupScript;
 const std::string RestartNotice =
     "Microsoft DirectX Media was just installed. Before using 'English', please restart Windows.";
 
+// A medium with the English course, a media setup below Prg\ and a data file.
+const char *const ConfigText = "object TFilesManager\r\n"
+                               "  Viewers = <\r\n"
+                               "    item\r\n"
+                               "      Exe = 'Lessons\\go.sh'\r\n"
+                               "      DataName = 'ENG_A07'\r\n"
+                               "      Descr = 'English'\r\n"
+                               "    end>\r\n"
+                               "  RunData.InstallLang = 'EN'\r\n"
+                               "  RunData.Options = [%s]\r\n"
+                               "  object TMediaViewerValue\r\n"
+                               "    Path = 'Prg\\%s'\r\n"
+                               "    DestSize = 200\r\n"
+                               "  end\r\n"
+                               "  object TDatumValue\r\n"
+                               "    Path = 'Data\\lesson.txt'\r\n"
+                               "    DestSize = %d\r\n"
+                               "  end\r\n"
+                               "end\r\n";
+
 class MediaRun : public testing::TempPrefix {
 protected:
   void SetUp() override {
@@ -38,36 +59,13 @@ protected:
   void Medium(const std::string &options, const std::string &setup, std::size_t dataSize = 100) {
     WriteHost(DriveC("Medium/Prg/" + MaskExtension(setup)), SetupScript(Prefix, 0.3));
     WriteHost(DriveC("Medium/Data/lesson.txt"), std::string(dataSize, 'x'));
-    WriteHost(DriveC("Medium/run.cfg"), "object TFilesManager\r\n"
-                                        "  Viewers = <\r\n"
-                                        "    item\r\n"
-                                        "      Exe = 'Lessons\\go.sh'\r\n"
-                                        "      DataName = 'ENG_A07'\r\n"
-                                        "      Descr = 'English'\r\n"
-                                        "    end>\r\n"
-                                        "  RunData.InstallLang = 'EN'\r\n"
-                                        "  RunData.Options = [" +
-                                            options +
-                                            "]\r\n"
-                                            "  object TMediaViewerValue\r\n"
-                                            "    Path = 'Prg\\" +
-                                            setup +
-                                            "'\r\n"
-                                            "    DestSize = 200\r\n"
-                                            "  end\r\n"
-                                            "  object TDatumValue\r\n"
-                                            "    Path = 'Data\\lesson.txt'\r\n"
-                                            "    DestSize = " +
-                                            std::to_string(dataSize) +
-                                            "\r\n"
-                                            "  end\r\n"
-                                            "end\r\n");
+    WriteHost(DriveC("Medium/run.cfg"), Format(ConfigText, options, setup, static_cast<int>(dataSize)));
   }
 
   // Runs the program on the medium; true when it ended with exit code 0.
   bool RunMedium() {
-    const std::string command = std::string(RUN_BINARY_DIR) + "/run 'C:\\Medium\\run.cfg' </dev/null >" + Prefix +
-                                "/out 2>" + Prefix + "/err";
+    const std::string command =
+        std::string(RUN_BINARY_DIR) + "/run 'C:\\Medium\\run.cfg' </dev/null >" + Prefix + "/out 2>" + Prefix + "/err";
     const int status = std::system(command.c_str());
     Out = ReadHost(Prefix + "/out");
     Err = ReadHost(Prefix + "/err");

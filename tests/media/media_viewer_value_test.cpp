@@ -3,8 +3,8 @@
 // run through a stand-in for wine, as Windows programs do on this host.
 #include "media/media_viewer_value.h"
 
-#include <gtest/gtest.h>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #include "base/config_io.h"
 #include "install/install_fixture.h"
