@@ -35,16 +35,13 @@ bool MediaComponentsPresent() {
 
 } // namespace
 
-TDetectDXMedia::TDetectDXMedia() = default;
-
 TDetectDXMedia::~TDetectDXMedia() { CloseDevices(); }
 
 void TDetectDXMedia::OpenDevices(TDXMediaInfo &info) {
-  FInFormat = PcmFormat();
-  FOutFormat = PcmFormat();
-  info.InResult = static_cast<std::int32_t>(platform::WaveInOpen(FWaveIn, platform::WaveMapper, FInFormat));
+  FFormat = PcmFormat();
+  info.InResult = static_cast<std::int32_t>(platform::WaveInOpen(FWaveIn, platform::WaveMapper, FFormat));
   // Opened while the input is still open: a card that cannot do both at once fails here.
-  info.OutResult = static_cast<std::int32_t>(platform::WaveOutOpen(FWaveOut, platform::WaveMapper, FInFormat));
+  info.OutResult = static_cast<std::int32_t>(platform::WaveOutOpen(FWaveOut, platform::WaveMapper, FFormat));
   info.InErrorText = ErrorText(platform::WaveInErrorText(static_cast<std::uint32_t>(info.InResult)));
   info.OutErrorText = ErrorText(platform::WaveOutErrorText(static_cast<std::uint32_t>(info.OutResult)));
 }

@@ -20,7 +20,7 @@ struct TDXMediaInfo {
 
 class TDetectDXMedia {
 public:
-  TDetectDXMedia();
+  TDetectDXMedia() = default;
   ~TDetectDXMedia();
   TDetectDXMedia(const TDetectDXMedia &) = delete;
   TDetectDXMedia &operator=(const TDetectDXMedia &) = delete;
@@ -34,8 +34,7 @@ private:
 
   platform::WaveHandle FWaveIn = 0;
   platform::WaveHandle FWaveOut = 0;
-  platform::WaveFormat FInFormat{};
-  platform::WaveFormat FOutFormat{};
+  platform::WaveFormat FFormat{}; // both devices are opened with it
 };
 
 // A machine with a sound driver but without the media components (Status 1).
