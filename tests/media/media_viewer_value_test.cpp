@@ -24,10 +24,15 @@ using testing::SetupScript;
 // Records the bar's range and the steps of the wait besides what the pass shows.
 class TSetupWindow : public testing::TRecordingWindow {
 public:
+  void ShowProgressText(const std::string &msg, const std::string &fileName) override {
+    TRecordingWindow::ShowProgressText(msg, fileName);
+    FileNames.push_back(fileName);
+  }
   TSetupStepProc GetStepProc() override {
     return [this](std::int32_t) { ++Steps; };
   }
   void SetProgressRange(std::int32_t min, std::int32_t max) override { Ranges.emplace_back(min, max); }
+  std::vector<std::string> FileNames;
   int Steps = 0;
   std::vector<std::pair<int, int>> Ranges;
 };
@@ -133,6 +138,9 @@ TEST_F(MediaViewerValue, TheDirectXSetupRunsWhileTheBarMovesAndAsksForARestart) 
   EXPECT_EQ(SetupLog(Prefix), "DXMedia.exe -NQ -id:oru_software\n");
   EXPECT_EQ(Window.Texts, std::vector<std::string>{"\"CZ=Instaluji DirectX Media firmy Microsoft ...\","
                                                    "\"EN=Installing Microsoft DirectX Media ...\""});
+  EXPECT_EQ(Window.FileNames, std::vector<std::string>{"\"CZ=... to m\xF9\x9E"
+                                                       "e trvat i n\xECkolik minut!\",\"EN=... it can take several "
+                                                       "minutes!\""});
   EXPECT_EQ(Window.Ranges, (std::vector<std::pair<int, int>>{{0, 100}}));
   EXPECT_GE(Window.Steps, 1); // the setup took a few wait steps
   EXPECT_TRUE(Manager->RestartNeeded);
