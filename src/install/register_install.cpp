@@ -5,6 +5,7 @@
 #include "install/files_manager.h"
 #include "install/libman_info_value.h"
 #include "install/version_value.h"
+#include "media/media_viewer_value.h"
 #include "run/builder/register_builder.h"
 
 namespace run {
@@ -12,7 +13,7 @@ namespace run {
 void RegisterInstallClasses() {
   RegisterClasses({&TFilesManager::StaticClass(), &TFileGroup::StaticClass(),
                    &TVersionValue::StaticClass(), &TDatumValue::StaticClass(), &TRegistrationValue::StaticClass(),
-                   &TLibmanInfoValue::StaticClass()});
+                   &TLibmanInfoValue::StaticClass(), &TMediaViewerValue::StaticClass()});
   // The run program reads master descriptions too.
   RegisterBuilderClasses();
 }

@@ -92,7 +92,7 @@ TEST_F(RunbuildCommand, BuildsTheFirstCDByDefaultAndOthersByNameOrAll) {
                            "  Writing " +
                                EnglishConfig +
                                "\n"
-                               "  18 steps, wrote " +
+                               "  25 steps, wrote " +
                                EnglishConfig + "\n");
   EXPECT_TRUE(FileExists(EnglishConfig));
   EXPECT_FALSE(FileExists(CzechConfig));
@@ -154,11 +154,14 @@ TEST_F(RunbuildCommand, TheSampleInstallsWithRunAndUpdatesOnlyWhatChanged) {
   TResult result = Run("run", run, "1\\n");
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
   for (const char *file : {"Prg\\Reader.exe", "Prg\\Lexicon.exe", "Prg\\Speech.dll", "Data\\Common\\help.txt",
-                           "Data\\English\\lesson1.txt", "Data\\English\\lesson3.txt", "Data\\Dict\\words.txt"}) {
+                           "Data\\English\\lesson1.txt", "Data\\English\\lesson3.txt", "Data\\Dict\\words.txt",
+                           "Prg\\Speaker.exe", "Data\\Speech\\pairs.txt"}) {
     EXPECT_EQ(FileToString(Shared + file), FileToString(Source + file)) << file << "\n" << result.Output;
     EXPECT_EQ(GetFileAge(Shared + file), GetFileAge(Source + file)) << file;
   }
   EXPECT_EQ(GetFileVersion(Shared + "Prg\\Speech.dll"), 0x0002000100000007u);
+  // Without a sound driver the DirectX Media setup is not needed.
+  EXPECT_FALSE(FileExists(Shared + "Prg\\DXMedia.exe"));
 
   const std::string cards = Shared + "OruMnger\\Bookcard\\";
   EXPECT_EQ(TBookCard::FromFile(cards + "_Editpla.a05")->Name(), "Notebook");

@@ -14,6 +14,16 @@
 namespace run::testing {
 
 class TempPrefix : public ::testing::Test {
+public:
+  static void WriteHost(const std::string& hostPath, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(hostPath).parent_path());
+    std::ofstream(hostPath, std::ios::binary) << bytes;
+  }
+  static std::string ReadHost(const std::string& hostPath) {
+    std::ifstream in(hostPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
 protected:
   void SetUp() override {
     if (const char* old = std::getenv("WINEPREFIX")) Saved = old;
@@ -33,15 +43,6 @@ protected:
 
   // A host path below drive C: ("windows/Oru" gives <prefix>/drive_c/windows/Oru).
   std::string DriveC(const std::string& relative = "") const { return Prefix + "/drive_c/" + relative; }
-
-  static void WriteHost(const std::string& hostPath, const std::string& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(hostPath).parent_path());
-    std::ofstream(hostPath, std::ios::binary) << bytes;
-  }
-  static std::string ReadHost(const std::string& hostPath) {
-    std::ifstream in(hostPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
 
   std::string Prefix;
   std::string Saved;

@@ -1,7 +1,9 @@
 // The sound devices are the file <prefix>/run/sound, whose first word says what the
 // machine has: "duplex" (input and output open together), "half-duplex" (output
-// fails with mmAllocated while the input is open) or "none"; a missing file is a
-// machine without a sound driver. Only PCM formats are accepted.
+// fails with mmAllocated while the input is open), "8-bit" (duplex, but formats of
+// other sample sizes fail with mmBadFormat) or "none"; a missing file is a machine
+// without a sound driver. Only PCM formats are accepted. The error texts are those
+// Windows gives for the codes.
 #include "platform/sound.h"
 
 #include <fstream>
@@ -12,13 +14,16 @@ namespace run::platform {
 
 namespace {
 
-enum class Devices { None, HalfDuplex, Duplex };
+enum class Devices { None, HalfDuplex, Duplex, EightBit };
 
 Devices Installed() {
   std::ifstream in(posix::RunDir("") + "/sound", std::ios::binary);
   std::string word;
   in >> word;
-  return word == "duplex" ? Devices::Duplex : word == "half-duplex" ? Devices::HalfDuplex : Devices::None;
+  if (word == "duplex") return Devices::Duplex;
+  if (word == "half-duplex") return Devices::HalfDuplex;
+  if (word == "8-bit") return Devices::EightBit;
+  return Devices::None;
 }
 
 int gInputsOpen = 0;
@@ -29,7 +34,7 @@ std::uint32_t Open(WaveHandle& handle, std::uint32_t device, const WaveFormat& f
   const Devices devices = Installed();
   if (devices == Devices::None) return mmNoDriver;
   if (device != WaveMapper && device != 0) return mmBadDeviceId;
-  if (format.FormatTag != 1) return mmBadFormat;
+  if (format.FormatTag != 1 || (devices == Devices::EightBit && format.BitsPerSample != 8)) return mmBadFormat;
   if (output && devices == Devices::HalfDuplex && gInputsOpen > 0) return mmAllocated;
   if (!output) ++gInputsOpen;
   handle = gNext++;

@@ -115,6 +115,8 @@ template <class F> void TConsoleBackend::Guarded(F&& handler) {
 
 void TConsoleBackend::RefreshStatus() {
   if (FShown.empty() || !FShown.back().Status) return;
+  // A window hidden while it is shown draws nothing until it ends.
+  if (!FShown.back().Form->Visible()) return EndStatusLine();
   const TFormParts parts = FormParts(*FShown.back().Form);
   if (FOptions.OutputIsTerminal) {
     const std::string line = StatusLine(parts, FOptions.Width);
