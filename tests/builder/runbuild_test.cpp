@@ -145,7 +145,8 @@ TEST_F(RunbuildCommand, RuncardsListsTheApplicationsOfTheInstalledSample) {
   EXPECT_EQ(cards.Output, "Name        Description     Language  Last   Medium\n"
                           "Notebook                    EN        CZ,EN\n"
                           "English_A7  English Course  EN        CZ,EN  ORU_ENGLISH\n"
-                          "Dict_A12    English Course  EN        EN     ORU_ENGLISH\n");
+                          "Dict_A12    English Course  EN        EN     ORU_ENGLISH\n"
+                          "Speech_A14  English Course  EN        EN     ORU_ENGLISH\n");
 }
 
 TEST_F(RunbuildCommand, TheSampleInstallsWithRunAndUpdatesOnlyWhatChanged) {
