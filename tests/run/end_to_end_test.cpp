@@ -95,12 +95,25 @@ TEST_F(EndToEnd, ASmallLocalUpdateRunsWithoutAWindowAndStartsTheApplication) {
   EXPECT_EQ(Started(), "ENG_A07\n");
 }
 
-TEST_F(EndToEnd, TheWindowAppearsAbove500000BytesFromALocalMedium) {
+TEST_F(EndToEnd, TheWindowAppearsAbove500000BytesFromALocalMediumInTheRunsLanguage) {
   File("big.dat", 500001);
   Build();
-  const TOutcome run = Run("'C:\\Medium\\run.cfg'");
-  EXPECT_NE(run.Out.find("Updating files ..."), std::string::npos) << run.Out;
-  EXPECT_TRUE(Installed("big.dat"));
+  const struct {
+    const char* Lang;
+    const char* Lines;  // the window's messages, one line each where output is not a terminal
+  } cases[] = {
+      {"EN", "Updating files ...\nRun program...\n"},
+      {"CZ", "Aktualizuji soubory ...\nSpou\xC5\xA1t\xC3\xADm program...\n"},
+  };
+  for (const auto& c : cases) {
+    Files->RunData.InstallLang = c.Lang;
+    std::filesystem::remove_all(Prefix + "/served");
+    Build();
+    std::filesystem::remove_all(DriveC("windows/Oru"));
+    const TOutcome run = Run("'C:\\Medium\\run.cfg'");
+    EXPECT_EQ(run.Out, c.Lines) << c.Lang;
+    EXPECT_TRUE(Installed("big.dat")) << c.Lang;
+  }
 }
 
 TEST_F(EndToEnd, AWebLocationShowsTheWindowAbove5000Bytes) {
@@ -149,6 +162,34 @@ TEST_F(EndToEnd, AnInstalledCardNamesTheDestinationSoItIsNeverAsked) {
             "object Docs: TBookCard\r\n  MediumId = 'D:\\MyDocs\\'\r\nend\r\n");
   const TOutcome known = Run("'C:\\Medium\\run.cfg'");
   EXPECT_EQ(known.Out.find("Where do the lessons go?"), std::string::npos) << known.Out;
+}
+
+TEST_F(EndToEnd, TheDestinationDialogsAnswers) {
+  File("a.dat", 10);
+  static_cast<TFileItem *>(Files->Components(0))->InstalTarget = "Docs";
+  Files->RunData.AskPathName = "Docs";
+  Files->RunData.AskPathNameDescr = "Where do the lessons go?";
+  Build();
+  const struct {
+    const char *Answers;
+    const char *Installed;  // below drive C
+  } cases[] = {
+      {"\n", "OruData/a.dat"},
+      {"C:\\My Lessons\n", "My Lessons/a.dat"},
+      {"OK\n", "OruData/a.dat"},        // the button, not a path named OK
+      {"ok\n", "OruData/a.dat"},
+      {"c\n", "OruData/a.dat"},         // closing the window takes the text shown
+      {"=C:\\ok\n", "ok/a.dat"},      // "=": the text as typed
+      {"=\nOK\nC:\\Other\n", "Other/a.dat"},  // cleared: OK is gone until a text is typed
+  };
+  for (const auto &c : cases) {
+    for (const char *dir : {"OruData", "My Lessons", "ok", "Other", "windows/Oru"})
+      std::filesystem::remove_all(DriveC(dir));
+    const TOutcome run = Run("'C:\\Medium\\run.cfg'", c.Answers);
+    EXPECT_TRUE(std::filesystem::exists(DriveC(c.Installed))) << c.Answers << run.Out << run.Err;
+    EXPECT_NE(run.Out.find("Answer (new text, =text as typed, = to clear, Enter = OK, c = Close): "), std::string::npos)
+        << run.Out;
+  }
 }
 
 TEST_F(EndToEnd, AFailureWhileCopyingGivesOneErrorBoxAndNoStart) {

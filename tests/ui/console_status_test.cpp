@@ -5,6 +5,7 @@
 #include "console_fixture.h"
 #include "ui/console/form_parts.h"
 #include "ui/console/status_line.h"
+#include "ui/console/terminal.h"
 #include "ui/form.h"
 #include "ui/label.h"
 #include "ui/progress_bar.h"
@@ -16,19 +17,23 @@ using ConsoleStatus = testing::ConsoleTest;
 
 constexpr unsigned WM_WORK = 0x4DA0;
 
-// A window that asks nothing: on showing it posts itself the work, which reports
-// three files and closes it.
+// A window that asks nothing: on showing it sets its message and posts itself the
+// work, which reports three files and closes it. The message it is made with is
+// never on screen.
 struct ProgressForm : TForm {
   ProgressForm() {
     Message = &Add<TLabel>();
-    Message->SetCaption("Updating files ...");
+    Message->SetCaption("Updating files...");
     File = &Add<TLabel>();
     Bar = &Add<TProgressBar>();
     Total = &Add<TLabel>();
     Total->SetCaption("Total: 3000");
     Bar->SetMax(3);
   }
-  void DoShow() override { PostMessage(WM_WORK); }
+  void DoShow() override {
+    Message->SetCaption("Updating files ...");
+    PostMessage(WM_WORK);
+  }
   void Dispatch(TMessage& message) override {
     if (message.Msg != WM_WORK) return;
     for (int i = 1; i <= 3; ++i) {
@@ -92,6 +97,14 @@ TEST(StatusLine, LongTextsAreShortenedFromTheirStart) {
   EXPECT_EQ(console::StatusLine(parts, 79).size(), 79u);
   // When every text is down to its shortest, the line stays longer than asked.
   EXPECT_EQ(console::StatusLine(parts, 10), "....  ...p  [##########----------]  ...6");
+}
+
+TEST(Terminal, AnyAnswerOfIsattyOtherThanZeroIsATerminal) {
+  const struct {
+    int Answer;
+    bool Terminal;
+  } cases[] = {{0, false}, {1, true}, {0x40, true}};
+  for (const auto& c : cases) EXPECT_EQ(console::IsTerminalAnswer(c.Answer), c.Terminal) << c.Answer;
 }
 
 } // namespace

@@ -40,8 +40,9 @@ void TConsoleBackend::RunModal(TForm& form) {
 void TConsoleBackend::RunStatus(TForm& form) {
   FStatusLine.clear();
   FStatusMessage.clear();
-  RefreshStatus();
+  // The show handler sets up what the window shows, so it is drawn after it.
   Guarded([&] { form.DoShow(); });
+  RefreshStatus();
   Deliver(&form);
   if (form.ModalResult() == mrNone) form.Close();
   RefreshStatus();
@@ -61,7 +62,9 @@ void TConsoleBackend::RunQuestion(TForm& form) {
     std::string line;
     if (!std::getline(*FOptions.In, line)) {
       Write("\n");  // the prompt's line ends here
-      Guarded([&] { ApplyAnswer(form, "c"); });
+      Guarded([&] {
+        if (TBitBtn* cancel = FormParts(form).CancelButton) cancel->Click();
+      });
       if (form.ModalResult() == mrNone) form.Close();
       return;
     }
