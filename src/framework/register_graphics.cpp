@@ -1,0 +1,10 @@
+#include "framework/register_graphics.h"
+
+#include "base/class_registry.h"
+#include "framework/region_pool.h"
+
+namespace run {
+
+void RegisterGraphicClasses() { RegisterClasses({&TRegionPool::StaticClass()}); }
+
+} // namespace run
