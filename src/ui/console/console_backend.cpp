@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 #include "ui/console/question.h"
 #include "ui/console/status_line.h"
+#include "ui/application.h"
 #include "ui/console/terminal.h"
 #include "ui/form.h"
 
@@ -52,6 +53,10 @@ void TConsoleBackend::RunQuestion(TForm& form) {
   for (;;) {
     Deliver(&form);
     if (form.ModalResult() != mrNone) return;
+    // Nothing is queued: the idle event runs until its handlers are done, then the loop waits for input.
+    bool done = true;
+    Guarded([&] { done = Application().Idle(); });
+    if (!done) continue;
     Write(QuestionText(form, FormParts(form)));
     std::string line;
     if (!std::getline(*FOptions.In, line)) {
@@ -89,7 +94,10 @@ void TConsoleBackend::FormDestroyed(TForm& form) {
 }
 
 void TConsoleBackend::Deliver(const TForm* until) {
-  while (!FQueue.empty() && !(until && until->ModalResult() != mrNone)) {
+  for (;;) {
+    // Calls from other threads and due timers are served between messages, as a window's loop does.
+    Guarded([] { Application().DoBackgroundWork(); });
+    if (FQueue.empty() || (until && until->ModalResult() != mrNone)) return;
     TPosted posted = FQueue.front();
     FQueue.pop_front();
     Guarded([&] { posted.Form->Dispatch(posted.Message); });

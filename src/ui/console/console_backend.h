@@ -8,6 +8,9 @@
 //    first label) is written, as a line of its own each time it changes.
 //  - Posted messages wait in a queue that the modal loops and ProcessMessages
 //    empty; a window that asks nothing closes (Cancel) once nothing is queued.
+//  - Between messages the loop serves other threads' calls and fires due toolkit
+//    timers; before it waits for an answer it raises the application's idle event
+//    until the handlers are done. While it waits for a line nothing else runs.
 //  - An exception from a handler is shown in the standard error box and the loop
 //    goes on, as a window's message handler does.
 // Texts are code page 1250 inside and UTF-8 on the streams. Message boxes are the
