@@ -4,32 +4,35 @@
 
 namespace run {
 
-const TEnumInfo& RepeatStyleEnum() {
+const TEnumInfo &RepeatStyleEnum() {
   static const TEnumInfo info{{"rs_Repeat", "rs_StopKeepLastStatus", "rs_StopKeepFirstStatus"}};
   return info;
 }
 
-const TClassInfo& TAnimator::StaticClass() {
-  static const TClassInfo info = DeclareClass<TAnimator, TCustomSwitcher>("TAnimator", {
-      Property("AFrameInterval", &TAnimator::AFrameInterval, &TAnimator::SetAFrameInterval).WithDefault(200),
-      Property("AKeepPlane", &TAnimator::AKeepPlane, &TAnimator::SetAKeepPlane),
-      Property("Active", &TAnimator::Active, &TAnimator::SetActive),
-      Property("ARepeat", &TAnimator::ARepeat, RepeatStyleEnum(), rs_Repeat),
-      Property("StartingIndex", &TAnimator::StartingIndex),
-  });
+const TClassInfo &TAnimator::StaticClass() {
+  static const TClassInfo info = DeclareClass<TAnimator, TCustomSwitcher>(
+      "TAnimator",
+      {
+          Property("AFrameInterval", &TAnimator::AFrameInterval, &TAnimator::SetAFrameInterval).WithDefault(200),
+          Property("AKeepPlane", &TAnimator::AKeepPlane, &TAnimator::SetAKeepPlane),
+          Property("Active", &TAnimator::Active, &TAnimator::SetActive),
+          Property("ARepeat", &TAnimator::ARepeat, RepeatStyleEnum(), rs_Repeat),
+          Property("StartingIndex", &TAnimator::StartingIndex),
+      });
   return info;
 }
 
-TAnimator::TAnimator(TComponent* owner) : TCustomSwitcher(owner), FTimer(std::make_unique<TMyTimer>(nullptr)) {
+TAnimator::TAnimator(TComponent *owner) : TCustomSwitcher(owner), FTimer(std::make_unique<TMyTimer>(nullptr)) {
   FTimer->SetInterval(200);
-  FTimer->OnTimer = [this](TMyTimer* sender) { Tick(sender); };
+  FTimer->OnTimer = [this](TMyTimer *sender) { Tick(sender); };
 }
 
 TAnimator::~TAnimator() = default;
 
 void TAnimator::FillFrames() {
   FFrames.clear();
-  for (int state = StartingIndex; state < Array().Rows(); ++state) FFrames.push_back(state);
+  for (int state = StartingIndex; state < Array().Rows(); ++state)
+    FFrames.push_back(state);
 }
 
 void TAnimator::AfterLoad() {
@@ -60,13 +63,15 @@ void TAnimator::SetActive(bool active) {
 
 // A catch-up tick (no sender) only advances the state. Stopping draws the frame it
 // stops on even then, since no drawing tick follows a stopped timer.
-void TAnimator::Tick(TMyTimer* sender) {
+void TAnimator::Tick(TMyTimer *sender) {
   if (FFrames.empty()) return;
   try {
     bool draw = sender != nullptr;
     if (++FPosition >= FFrames.size()) {
       switch (ARepeat) {
-      case rs_Repeat: FPosition = 0; break;
+      case rs_Repeat:
+        FPosition = 0;
+        break;
       case rs_StopKeepLastStatus:
         SetActive(false);
         FPosition = FFrames.size() - 1;

@@ -10,12 +10,12 @@
 namespace run {
 
 enum TRepeatStyle { rs_Repeat, rs_StopKeepLastStatus, rs_StopKeepFirstStatus };
-const TEnumInfo& RepeatStyleEnum();
+const TEnumInfo &RepeatStyleEnum();
 
 class TAnimator : public TCustomSwitcher {
   RUN_CLASS(TAnimator)
 public:
-  explicit TAnimator(TComponent* owner);
+  explicit TAnimator(TComponent *owner);
   ~TAnimator() override;
 
   // The timer's interval in milliseconds, 200 in a new animator; 0 or less is ignored.
@@ -32,8 +32,8 @@ public:
   std::int32_t StartingIndex = 0;
 
   // The states StartingIndex to the array's Rows - 1.
-  const std::vector<int>& Frames() const { return FFrames; }
-  TMyTimer& Timer() { return *FTimer; }
+  const std::vector<int> &Frames() const { return FFrames; }
+  TMyTimer &Timer() { return *FTimer; }
 
   void AfterLoad() override;
   // Stops the animation before the click is handled.
@@ -46,7 +46,7 @@ protected:
 
 private:
   void FillFrames();
-  void Tick(TMyTimer* sender);
+  void Tick(TMyTimer *sender);
 
   std::unique_ptr<TMyTimer> FTimer;
   std::vector<int> FFrames;

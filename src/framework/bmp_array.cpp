@@ -17,23 +17,24 @@ int RoundedQuotient(int a, int b) {
 
 } // namespace
 
-const TClassInfo& TBmpArray::StaticClass() {
-  static const TClassInfo info = DeclareClass<TBmpArray, TComponent>("TBmpArray", {
-      Property("FileName", &TBmpArray::FileName, &TBmpArray::SetFileName),
-      ObjectProperty("FileSourcer", &TBmpArray::FileSourcerPart),
-      Property("Collumns", &TBmpArray::Collumns, &TBmpArray::SetCollumns).WithDefault(1),
-      Property("Rows", &TBmpArray::Rows, &TBmpArray::SetRows).WithDefault(1),
-      ObjectProperty("Picture", &TBmpArray::PicturePart),
-  });
+const TClassInfo &TBmpArray::StaticClass() {
+  static const TClassInfo info = DeclareClass<TBmpArray, TComponent>(
+      "TBmpArray", {
+                       Property("FileName", &TBmpArray::FileName, &TBmpArray::SetFileName),
+                       ObjectProperty("FileSourcer", &TBmpArray::FileSourcerPart),
+                       Property("Collumns", &TBmpArray::Collumns, &TBmpArray::SetCollumns).WithDefault(1),
+                       Property("Rows", &TBmpArray::Rows, &TBmpArray::SetRows).WithDefault(1),
+                       ObjectProperty("Picture", &TBmpArray::PicturePart),
+                   });
   return info;
 }
 
-TBmpArray::TBmpArray(TComponent* owner)
-    : TComponent(owner), FFileSourcer(this, [this](TStream* stream, const std::string& fileName) {
+TBmpArray::TBmpArray(TComponent *owner)
+    : TComponent(owner), FFileSourcer(this, [this](TStream *stream, const std::string &fileName) {
         if (!stream) return FPicture.Clear();
         try {
           FPicture.LoadFromStream(*stream);
-        } catch (const Exception& error) {
+        } catch (const Exception &error) {
           throw Exception(Format("%s: %s", fileName, error.Message));
         }
       }) {
@@ -72,20 +73,20 @@ ui::TRect TBmpArray::BmpRect(int row, int col) const {
   return GetItemRect(col, row);
 }
 
-const ui::TBitmap& TBmpArray::GetBitmap() const {
+const ui::TBitmap &TBmpArray::GetBitmap() const {
   if (!FPicture.Bitmap()) throw Exception("TBmpArray.GetBitmap: Missing bitmap");
   return *FPicture.Bitmap();
 }
 
-void TBmpArray::DrawCell(ui::TCanvas& canvas, ui::TPoint position, int row, int col) const {
-  const ui::TBitmap& bitmap = GetBitmap();
+void TBmpArray::DrawCell(ui::TCanvas &canvas, ui::TPoint position, int row, int col) const {
+  const ui::TBitmap &bitmap = GetBitmap();
   canvas.SelectPalette(bitmap);
   canvas.CopyBitmap(position, bitmap, GetItemRect(col, row));
 }
 
-void TBmpArray::DrawCellTransparent(ui::TCanvas& canvas, ui::TPoint position, int row, int col,
+void TBmpArray::DrawCellTransparent(ui::TCanvas &canvas, ui::TPoint position, int row, int col,
                                     ui::TColor transparent) const {
-  const ui::TBitmap& bitmap = GetBitmap();
+  const ui::TBitmap &bitmap = GetBitmap();
   canvas.SelectPalette(bitmap);
   canvas.CopyBitmapTransparent(position, bitmap, GetItemRect(col, row), transparent);
 }

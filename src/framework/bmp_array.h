@@ -15,19 +15,19 @@ namespace run {
 class TBmpArray : public TComponent {
   RUN_CLASS(TBmpArray)
 public:
-  explicit TBmpArray(TComponent* owner);
+  explicit TBmpArray(TComponent *owner);
 
   // Loaded into Picture through the file sourcer.
-  const std::string& FileName() const { return FFileSourcer.FileName(); }
-  void SetFileName(const std::string& name) { FFileSourcer.SetFileName(name); }
-  TFileSourcer& FileSourcer() { return FFileSourcer; }
+  const std::string &FileName() const { return FFileSourcer.FileName(); }
+  void SetFileName(const std::string &name) { FFileSourcer.SetFileName(name); }
+  TFileSourcer &FileSourcer() { return FFileSourcer; }
   // Values of 0 or less are ignored.
   std::int32_t Collumns() const { return FCollumns; }
   void SetCollumns(std::int32_t value);
   std::int32_t Rows() const { return FRows; }
   void SetRows(std::int32_t value);
-  ui::TPicture& Picture() { return FPicture; }
-  const ui::TPicture& Picture() const { return FPicture; }
+  ui::TPicture &Picture() { return FPicture; }
+  const ui::TPicture &Picture() const { return FPicture; }
 
   // The picture's size over the grid, rounded to the nearest integer (halves to even).
   int CellWidth() const;
@@ -42,11 +42,11 @@ public:
   // (TBmpArray.BmpRect) (%s)".
   ui::TRect BmpRect(int row, int col) const;
   // "TBmpArray.GetBitmap: Missing bitmap" while the picture is empty.
-  const ui::TBitmap& GetBitmap() const;
+  const ui::TBitmap &GetBitmap() const;
   // Copies cell (row, col) with its top left at position, leaving out the
   // transparent colour in the second form.
-  void DrawCell(ui::TCanvas& canvas, ui::TPoint position, int row, int col) const;
-  void DrawCellTransparent(ui::TCanvas& canvas, ui::TPoint position, int row, int col, ui::TColor transparent) const;
+  void DrawCell(ui::TCanvas &canvas, ui::TPoint position, int row, int col) const;
+  void DrawCellTransparent(ui::TCanvas &canvas, ui::TPoint position, int row, int col, ui::TColor transparent) const;
 
   void AfterLoad() override;
 
@@ -54,8 +54,8 @@ public:
   std::function<void()> OnChange;
 
 private:
-  TFileSourcer* FileSourcerPart() { return &FFileSourcer; }
-  ui::TPicture* PicturePart() { return &FPicture; }
+  TFileSourcer *FileSourcerPart() { return &FFileSourcer; }
+  ui::TPicture *PicturePart() { return &FPicture; }
   void Changed();
 
   TFileSourcer FFileSourcer;

@@ -11,9 +11,9 @@ namespace {
 
 // Puts a canvas setting back when the drawing is done, also after a failure.
 template <class T> struct TRestore {
-  T& Setting;
+  T &Setting;
   T Saved;
-  explicit TRestore(T& setting) : Setting(setting), Saved(setting) {}
+  explicit TRestore(T &setting) : Setting(setting), Saved(setting) {}
   ~TRestore() { Setting = Saved; }
 };
 
@@ -21,14 +21,14 @@ template <class T> struct TRestore {
 
 // TRegion
 
-const TClassInfo& TRegion::StaticClass() {
+const TClassInfo &TRegion::StaticClass() {
   static const TClassInfo info = DeclareClass<TRegion, TPersistent>("TRegion", {
-      Property("Name", &TRegion::Name),
-  });
+                                                                                   Property("Name", &TRegion::Name),
+                                                                               });
   return info;
 }
 
-const ui::TRgn& TRegion::Handle() {
+const ui::TRgn &TRegion::Handle() {
   CheckOrigin();
   if (!FHandle) FHandle = CreateHandle();
   return *FHandle;
@@ -40,48 +40,52 @@ void TRegion::MoveBy(int dx, int dy) {
 
 ui::TRect TRegion::GetBounds() { return Handle().Box(); }
 
-void TRegion::Fill(ui::TCanvas& canvas) { canvas.FillRgn(Handle()); }
+void TRegion::Fill(ui::TCanvas &canvas) { canvas.FillRgn(Handle()); }
 
-void TRegion::Outline(ui::TCanvas& canvas) { canvas.FrameRgn(Handle(), canvas.PenWidth, canvas.PenWidth); }
+void TRegion::Outline(ui::TCanvas &canvas) { canvas.FrameRgn(Handle(), canvas.PenWidth, canvas.PenWidth); }
 
 bool TRegion::Contains(int x, int y) { return Handle().Contains(x, y); }
 
 // TRectObject
 
-const TClassInfo& TRectObject::StaticClass() {
-  static const TClassInfo info = DeclareClass<TRectObject, TPersistent>("TRectObject", {
-      Property("Left", &TRectObject::Left, &TRectObject::SetLeft).WithDefault(-9999),
-      Property("Top", &TRectObject::Top, &TRectObject::SetTop).WithDefault(-9999),
-      Property("Right", &TRectObject::Right, &TRectObject::SetRight).WithDefault(-9999),
-      Property("Bottom", &TRectObject::Bottom, &TRectObject::SetBottom).WithDefault(-9999),
-  });
+const TClassInfo &TRectObject::StaticClass() {
+  static const TClassInfo info = DeclareClass<TRectObject, TPersistent>(
+      "TRectObject", {
+                         Property("Left", &TRectObject::Left, &TRectObject::SetLeft).WithDefault(-9999),
+                         Property("Top", &TRectObject::Top, &TRectObject::SetTop).WithDefault(-9999),
+                         Property("Right", &TRectObject::Right, &TRectObject::SetRight).WithDefault(-9999),
+                         Property("Bottom", &TRectObject::Bottom, &TRectObject::SetBottom).WithDefault(-9999),
+                     });
   return info;
 }
 
-TPersistent* TRectObject::GetOwner() const { return FOwner; }
+TPersistent *TRectObject::GetOwner() const { return FOwner; }
 
-void TRectObject::Set(int& field, std::int32_t value) {
+void TRectObject::Set(int &field, std::int32_t value) {
   if (field == value) return;
   field = value;
   if (FOwner) FOwner->ShapeChanged();
 }
 
-void TRectObject::SetRect(const ui::TRect& rect) {
+void TRectObject::SetRect(const ui::TRect &rect) {
   FRect = rect;
   if (FOwner) FOwner->ShapeChanged();
 }
 
-void TRectObject::Offset(int dx, int dy) { FRect = {FRect.Left + dx, FRect.Top + dy, FRect.Right + dx, FRect.Bottom + dy}; }
+void TRectObject::Offset(int dx, int dy) {
+  FRect = {FRect.Left + dx, FRect.Top + dy, FRect.Right + dx, FRect.Bottom + dy};
+}
 
 // TRectRegion
 
-const TClassInfo& TRectRegion::StaticClass() {
-  static const TClassInfo info = DeclareClass<TRectRegion, TRegion>("TRectRegion", {
-      ObjectProperty("Rect", &TRectRegion::FRect),
-      Property("Level", &TRectRegion::Level),
-      Property("TabOrder", &TRectRegion::TabOrder),
-      Property("Data", &TRectRegion::Data, &TRectRegion::SetData),
-  });
+const TClassInfo &TRectRegion::StaticClass() {
+  static const TClassInfo info =
+      DeclareClass<TRectRegion, TRegion>("TRectRegion", {
+                                                            ObjectProperty("Rect", &TRectRegion::FRect),
+                                                            Property("Level", &TRectRegion::Level),
+                                                            Property("TabOrder", &TRectRegion::TabOrder),
+                                                            Property("Data", &TRectRegion::Data, &TRectRegion::SetData),
+                                                        });
   return info;
 }
 
@@ -89,7 +93,7 @@ TRectRegion::TRectRegion() = default;
 
 TRectRegion::~TRectRegion() { FreeDataObjects(); }
 
-void TRectRegion::SetData(const std::string& data) {
+void TRectRegion::SetData(const std::string &data) {
   if (data == FData) return;
   FreeDataObjects();
   FData = data;
@@ -97,16 +101,17 @@ void TRectRegion::SetData(const std::string& data) {
 
 void TRectRegion::FreeDataObjects() {
   if (!FDataObjects) return;
-  for (TComponent* object : *FDataObjects) delete object;
+  for (TComponent *object : *FDataObjects)
+    delete object;
   FDataObjects.reset();
 }
 
-const TObjectList& TRectRegion::DataObjects() {
+const TObjectList &TRectRegion::DataObjects() {
   if (!FDataObjects) {
     FDataObjects.emplace();
     try {
       PCharToObjects(FData.c_str(), &*FDataObjects);
-    } catch (const std::exception&) {
+    } catch (const std::exception &) {
       // A damaged data text gives the objects read before the damage.
     }
   }
@@ -131,14 +136,14 @@ ui::TRect TRectRegion::GetBounds() {
 
 ui::TRgn TRectRegion::CreateHandle() { return ui::TRgn::Rect(FRect.Rect()); }
 
-void TRectRegion::DrawShape(ui::TCanvas& canvas) { canvas.Rectangle(FRect.Rect()); }
+void TRectRegion::DrawShape(ui::TCanvas &canvas) { canvas.Rectangle(FRect.Rect()); }
 
-void TRectRegion::Fill(ui::TCanvas& canvas) {
+void TRectRegion::Fill(ui::TCanvas &canvas) {
   CheckOrigin();
   DrawShape(canvas);
 }
 
-void TRectRegion::Outline(ui::TCanvas& canvas) {
+void TRectRegion::Outline(ui::TCanvas &canvas) {
   CheckOrigin();
   TRestore restore(canvas.BrushStyle);
   canvas.BrushStyle = ui::bsClear;
@@ -147,11 +152,11 @@ void TRectRegion::Outline(ui::TCanvas& canvas) {
 
 bool TRectRegion::Contains(int x, int y) {
   CheckOrigin();
-  const ui::TRect& r = FRect.Rect();
+  const ui::TRect &r = FRect.Rect();
   return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
 }
 
-void TRectRegion::ReadFromRegionFile(TStream& stream) {
+void TRectRegion::ReadFromRegionFile(TStream &stream) {
   using namespace region_file;
   Level = ReadInt16(stream);
   TabOrder = ReadInt16(stream);
@@ -167,11 +172,12 @@ void TRectRegion::ReadFromRegionFile(TStream& stream) {
 
 // TRoundedRectRegion
 
-const TClassInfo& TRoundedRectRegion::StaticClass() {
-  static const TClassInfo info = DeclareClass<TRoundedRectRegion, TRectRegion>("TRoundedRectRegion", {
-      Property("EllipseW", &TRoundedRectRegion::EllipseW, &TRoundedRectRegion::SetEllipseW),
-      Property("EllipseH", &TRoundedRectRegion::EllipseH, &TRoundedRectRegion::SetEllipseH),
-  });
+const TClassInfo &TRoundedRectRegion::StaticClass() {
+  static const TClassInfo info = DeclareClass<TRoundedRectRegion, TRectRegion>(
+      "TRoundedRectRegion", {
+                                Property("EllipseW", &TRoundedRectRegion::EllipseW, &TRoundedRectRegion::SetEllipseW),
+                                Property("EllipseH", &TRoundedRectRegion::EllipseH, &TRoundedRectRegion::SetEllipseH),
+                            });
   return info;
 }
 
@@ -187,22 +193,22 @@ void TRoundedRectRegion::SetEllipseH(std::int32_t value) {
 
 ui::TRgn TRoundedRectRegion::CreateHandle() { return ui::TRgn::RoundRect(Rect().Rect(), FEllipseW, FEllipseH); }
 
-void TRoundedRectRegion::DrawShape(ui::TCanvas& canvas) { canvas.RoundRect(Rect().Rect(), FEllipseW, FEllipseH); }
+void TRoundedRectRegion::DrawShape(ui::TCanvas &canvas) { canvas.RoundRect(Rect().Rect(), FEllipseW, FEllipseH); }
 
 // TCircleRegion
 
-const TClassInfo& TCircleRegion::StaticClass() {
+const TClassInfo &TCircleRegion::StaticClass() {
   static const TClassInfo info = DeclareClass<TCircleRegion, TRectRegion>("TCircleRegion", {});
   return info;
 }
 
 ui::TRgn TCircleRegion::CreateHandle() { return ui::TRgn::Ellipse(Rect().Rect()); }
 
-void TCircleRegion::DrawShape(ui::TCanvas& canvas) { canvas.Ellipse(Rect().Rect()); }
+void TCircleRegion::DrawShape(ui::TCanvas &canvas) { canvas.Ellipse(Rect().Rect()); }
 
-void TCircleRegion::ReadFromRegionFile(TStream& stream) {
+void TCircleRegion::ReadFromRegionFile(TStream &stream) {
   TRectRegion::ReadFromRegionFile(stream);
-  unsigned char ignored[6];  // a 32-bit and a 16-bit value the drawing tool keeps
+  unsigned char ignored[6]; // a 32-bit and a 16-bit value the drawing tool keeps
   stream.ReadBuffer(ignored, sizeof ignored);
 }
 
@@ -210,11 +216,11 @@ void TCircleRegion::ReadFromRegionFile(TStream& stream) {
 
 struct TPolyRegionStreaming {
   // A 32-bit byte count, then x and y of each point, all 32-bit little-endian.
-  static void Read(TPolyRegion& region, const TValueNode& value) {
+  static void Read(TPolyRegion &region, const TValueNode &value) {
     if (value.Type == TValueType::vaNil) return region.SetPoints({});
     if (value.Type != TValueType::vaBinary || value.Str.size() < 4) detail::InvalidPropertyValue();
     std::uint32_t bytes;
-    std::memcpy(&bytes, value.Str.data(), 4);  // little-endian on every host we build for
+    std::memcpy(&bytes, value.Str.data(), 4); // little-endian on every host we build for
     if (bytes != value.Str.size() - 4 || bytes % 8 != 0) detail::InvalidPropertyValue();
     std::vector<ui::TPoint> points(bytes / 8);
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -224,23 +230,24 @@ struct TPolyRegionStreaming {
     }
     region.SetPoints(std::move(points));
   }
-  static bool Write(const TPolyRegion& region, TValueNode& value) {
+  static bool Write(const TPolyRegion &region, TValueNode &value) {
     if (region.FPoints.empty()) return false;
     const auto bytes = static_cast<std::uint32_t>(region.FPoints.size() * 8);
     value.Type = TValueType::vaBinary;
-    value.Str.assign(reinterpret_cast<const char*>(&bytes), 4);
-    for (const ui::TPoint& p : region.FPoints) {
+    value.Str.assign(reinterpret_cast<const char *>(&bytes), 4);
+    for (const ui::TPoint &p : region.FPoints) {
       const std::int32_t xy[2] = {p.X, p.Y};
-      value.Str.append(reinterpret_cast<const char*>(xy), 8);
+      value.Str.append(reinterpret_cast<const char *>(xy), 8);
     }
     return true;
   }
 };
 
-const TClassInfo& TPolyRegion::StaticClass() {
-  static const TClassInfo info = DeclareClass<TPolyRegion, TRectRegion>("TPolyRegion", {
-      CustomProperty<TPolyRegion>("Points", TPolyRegionStreaming::Read, TPolyRegionStreaming::Write),
-  });
+const TClassInfo &TPolyRegion::StaticClass() {
+  static const TClassInfo info = DeclareClass<TPolyRegion, TRectRegion>(
+      "TPolyRegion", {
+                         CustomProperty<TPolyRegion>("Points", TPolyRegionStreaming::Read, TPolyRegionStreaming::Write),
+                     });
   return info;
 }
 
@@ -250,23 +257,24 @@ void TPolyRegion::SetPoints(std::vector<ui::TPoint> points) {
 }
 
 void TPolyRegion::MoveBy(int dx, int dy) {
-  for (ui::TPoint& p : FPoints) p = {p.X + dx, p.Y + dy};
+  for (ui::TPoint &p : FPoints)
+    p = {p.X + dx, p.Y + dy};
   TRectRegion::MoveBy(dx, dy);
 }
 
 ui::TRgn TPolyRegion::CreateHandle() { return ui::TRgn::Polygon(FPoints, ui::fmAlternate); }
 
-void TPolyRegion::DrawShape(ui::TCanvas& canvas) {
+void TPolyRegion::DrawShape(ui::TCanvas &canvas) {
   TRestore restore(canvas.PolyFillMode);
   canvas.PolyFillMode = ui::fmWinding;
   canvas.Polygon(FPoints);
 }
 
-void TPolyRegion::ReadFromRegionFile(TStream& stream) {
+void TPolyRegion::ReadFromRegionFile(TStream &stream) {
   using namespace region_file;
   TRectRegion::ReadFromRegionFile(stream);
   std::vector<ui::TPoint> points(ReadUInt16(stream));
-  for (ui::TPoint& p : points) {
+  for (ui::TPoint &p : points) {
     p.X = ReadInt16(stream);
     p.Y = ReadInt16(stream);
   }

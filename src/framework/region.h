@@ -27,15 +27,15 @@ public:
   virtual ui::TRect GetBounds();
   virtual ui::TRgn CreateHandle() = 0;
   // Paints the system region with the canvas's brush.
-  virtual void Fill(ui::TCanvas& canvas);
+  virtual void Fill(ui::TCanvas &canvas);
   // Frames the system region with the canvas's brush, as wide as its pen.
-  virtual void Outline(ui::TCanvas& canvas);
+  virtual void Outline(ui::TCanvas &canvas);
   virtual bool Contains(int x, int y);
-  virtual void ReadFromRegionFile(TStream& stream) = 0;
+  virtual void ReadFromRegionFile(TStream &stream) = 0;
 
   void SetOrigin(ui::TPoint origin) { FOrigin = origin; }
   // The system region, made on first use.
-  const ui::TRgn& Handle();
+  const ui::TRgn &Handle();
 
 protected:
   // Moves the shape back to its origin; a shape without one takes its corner as it.
@@ -53,8 +53,8 @@ class TRectRegion;
 class TRectObject : public TPersistent {
   RUN_CLASS(TRectObject)
 public:
-  explicit TRectObject(TRectRegion* owner = nullptr) : FOwner(owner) {}
-  TPersistent* GetOwner() const override;
+  explicit TRectObject(TRectRegion *owner = nullptr) : FOwner(owner) {}
+  TPersistent *GetOwner() const override;
 
   std::int32_t Left() const { return FRect.Left; }
   std::int32_t Top() const { return FRect.Top; }
@@ -65,14 +65,14 @@ public:
   void SetRight(std::int32_t value) { Set(FRect.Right, value); }
   void SetBottom(std::int32_t value) { Set(FRect.Bottom, value); }
 
-  const ui::TRect& Rect() const { return FRect; }
-  void SetRect(const ui::TRect& rect);
+  const ui::TRect &Rect() const { return FRect; }
+  void SetRect(const ui::TRect &rect);
   // Moves the rectangle without telling the owner (it moves its region itself).
   void Offset(int dx, int dy);
 
 private:
-  void Set(int& field, std::int32_t value);
-  TRectRegion* FOwner;
+  void Set(int &field, std::int32_t value);
+  TRectRegion *FOwner;
   ui::TRect FRect{-9999, -9999, -9999, -9999};
 };
 
@@ -82,30 +82,30 @@ public:
   TRectRegion();
   ~TRectRegion() override;
 
-  TRectObject& Rect() { return FRect; }
-  const TRectObject& Rect() const { return FRect; }
-  std::int16_t Level = 0;     // stored only
-  std::int16_t TabOrder = 0;  // stored only
-  const std::string& Data() const { return FData; }
-  void SetData(const std::string& data);
+  TRectObject &Rect() { return FRect; }
+  const TRectObject &Rect() const { return FRect; }
+  std::int16_t Level = 0;    // stored only
+  std::int16_t TabOrder = 0; // stored only
+  const std::string &Data() const { return FData; }
+  void SetData(const std::string &data);
   // The objects of the Data text, read on first use; what could not be read is
   // left out, and reading never raises.
-  const TObjectList& DataObjects();
+  const TObjectList &DataObjects();
 
   void MoveBy(int dx, int dy) override;
   ui::TPoint GetOrigin() const override { return FOrigin.value_or(ui::TPoint{FRect.Left(), FRect.Top()}); }
   ui::TRect GetBounds() override;
   ui::TRgn CreateHandle() override;
-  void Fill(ui::TCanvas& canvas) override;
-  void Outline(ui::TCanvas& canvas) override;
+  void Fill(ui::TCanvas &canvas) override;
+  void Outline(ui::TCanvas &canvas) override;
   bool Contains(int x, int y) override;
-  void ReadFromRegionFile(TStream& stream) override;
+  void ReadFromRegionFile(TStream &stream) override;
 
 protected:
   friend class TRectObject;
   void CheckOrigin() override;
   // Draws the shape with the canvas's pen and brush.
-  virtual void DrawShape(ui::TCanvas& canvas);
+  virtual void DrawShape(ui::TCanvas &canvas);
   void ShapeChanged() { DeleteHandle(); }
 
 private:
@@ -127,7 +127,7 @@ public:
   bool Contains(int x, int y) override { return Handle().Contains(x, y); }
 
 protected:
-  void DrawShape(ui::TCanvas& canvas) override;
+  void DrawShape(ui::TCanvas &canvas) override;
 
 private:
   std::int32_t FEllipseW = 0;
@@ -139,26 +139,26 @@ class TCircleRegion : public TRectRegion {
 public:
   ui::TRgn CreateHandle() override;
   bool Contains(int x, int y) override { return Handle().Contains(x, y); }
-  void ReadFromRegionFile(TStream& stream) override;
+  void ReadFromRegionFile(TStream &stream) override;
 
 protected:
-  void DrawShape(ui::TCanvas& canvas) override;
+  void DrawShape(ui::TCanvas &canvas) override;
 };
 
 // Hit-tested in the alternate fill mode, drawn in the winding one.
 class TPolyRegion : public TRectRegion {
   RUN_CLASS(TPolyRegion)
 public:
-  const std::vector<ui::TPoint>& Points() const { return FPoints; }
+  const std::vector<ui::TPoint> &Points() const { return FPoints; }
   void SetPoints(std::vector<ui::TPoint> points);
 
   void MoveBy(int dx, int dy) override;
   ui::TRgn CreateHandle() override;
   bool Contains(int x, int y) override { return Handle().Contains(x, y); }
-  void ReadFromRegionFile(TStream& stream) override;
+  void ReadFromRegionFile(TStream &stream) override;
 
 protected:
-  void DrawShape(ui::TCanvas& canvas) override;
+  void DrawShape(ui::TCanvas &canvas) override;
 
 private:
   friend struct TPolyRegionStreaming;

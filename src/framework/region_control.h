@@ -13,12 +13,12 @@ namespace run {
 
 // The painted-button styles; pbs_TextButton draws the caption over the picture.
 enum TPaintedButtonStyle { pbs_Button, pbs_CheckBox, pbs_RadioButton, pbs_TextButton };
-const TEnumInfo& PaintedButtonStyleEnum();
+const TEnumInfo &PaintedButtonStyleEnum();
 
 class TRegionControl : public TComponent, public ui::TControl {
   RUN_CLASS(TRegionControl)
 public:
-  explicit TRegionControl(TComponent* owner) : TComponent(owner) {}
+  explicit TRegionControl(TComponent *owner) : TComponent(owner) {}
 
   TPaintedButtonStyle Style = pbs_Button;
   // Set by a design environment: a control being designed paints also when hidden.
@@ -26,7 +26,7 @@ public:
   std::function<void(int x, int y)> OnMouseUp;
 
   // Paints the control on a canvas whose origin is the control's top left corner.
-  virtual void Paint(ui::TCanvas& canvas) = 0;
+  virtual void Paint(ui::TCanvas &canvas) = 0;
   ui::TRect ClientRect() const { return ui::Bounds(0, 0, Width(), Height()); }
 
 protected:

@@ -9,24 +9,26 @@
 
 namespace run {
 
-const TEnumInfo& RegionTypeEnum() {
+const TEnumInfo &RegionTypeEnum() {
   static const TEnumInfo info{{"rt_Rectangle", "rt_Circle", "rt_Polyline", "rt_RoundedRectangle", "rt_None"}};
   return info;
 }
 
 // TRegionObj
 
-const TClassInfo& TRegionObj::StaticClass() {
-  static const TClassInfo info = DeclareClass<TRegionObj, TCollectionItem>("TRegionObj", {
-      Property("RegionType", &TRegionObj::RegionType, &TRegionObj::SetRegionType, RegionTypeEnum(), 0).NoDefault(),
-      ObjectProperty("Region", &TRegionObj::RegionPart),
-  });
+const TClassInfo &TRegionObj::StaticClass() {
+  static const TClassInfo info = DeclareClass<TRegionObj, TCollectionItem>(
+      "TRegionObj",
+      {
+          Property("RegionType", &TRegionObj::RegionType, &TRegionObj::SetRegionType, RegionTypeEnum(), 0).NoDefault(),
+          ObjectProperty("Region", &TRegionObj::RegionPart),
+      });
   return info;
 }
 
 TRegionType TRegionObj::RegionType() const {
   if (!FRegion) return rt_None;
-  const TClassInfo& type = FRegion->ClassType();
+  const TClassInfo &type = FRegion->ClassType();
   if (&type == &TRectRegion::StaticClass()) return rt_Rectangle;
   if (&type == &TCircleRegion::StaticClass()) return rt_Circle;
   if (&type == &TPolyRegion::StaticClass()) return rt_Polyline;
@@ -39,35 +41,45 @@ void TRegionObj::SetRegionType(TRegionType type) {
   if (FRegion && type == RegionType()) return;
   FRegion.reset();
   switch (type) {
-  case rt_Rectangle: FRegion = std::make_unique<TRectRegion>(); break;
-  case rt_Circle: FRegion = std::make_unique<TCircleRegion>(); break;
-  case rt_Polyline: FRegion = std::make_unique<TPolyRegion>(); break;
-  case rt_RoundedRectangle: FRegion = std::make_unique<TRoundedRectRegion>(); break;
-  case rt_None: break;
+  case rt_Rectangle:
+    FRegion = std::make_unique<TRectRegion>();
+    break;
+  case rt_Circle:
+    FRegion = std::make_unique<TCircleRegion>();
+    break;
+  case rt_Polyline:
+    FRegion = std::make_unique<TPolyRegion>();
+    break;
+  case rt_RoundedRectangle:
+    FRegion = std::make_unique<TRoundedRectRegion>();
+    break;
+  case rt_None:
+    break;
   }
 }
 
 // TRegionPool
 
-const TClassInfo& TRegionPool::StaticClass() {
-  static const TClassInfo info = DeclareClass<TRegionPool, TComponent>("TRegionPool", {
-      ObjectProperty("Regions", &TRegionPool::RegionsPart),
-      Property("FileName", &TRegionPool::FileName, &TRegionPool::SetFileName),
-  });
+const TClassInfo &TRegionPool::StaticClass() {
+  static const TClassInfo info = DeclareClass<TRegionPool, TComponent>(
+      "TRegionPool", {
+                         ObjectProperty("Regions", &TRegionPool::RegionsPart),
+                         Property("FileName", &TRegionPool::FileName, &TRegionPool::SetFileName),
+                     });
   return info;
 }
 
-TRegionPool::TRegionPool(TComponent* owner) : TComponent(owner) {}
+TRegionPool::TRegionPool(TComponent *owner) : TComponent(owner) {}
 
-TRegion* TRegionPool::Regions(int i) const { return static_cast<TRegionObj*>(FRegions.Items(i))->Region(); }
+TRegion *TRegionPool::Regions(int i) const { return static_cast<TRegionObj *>(FRegions.Items(i))->Region(); }
 
-int TRegionPool::IndexOf(const std::string& name) const {
+int TRegionPool::IndexOf(const std::string &name) const {
   for (int i = 0; i < Count(); ++i)
-    if (const TRegion* region = Regions(i); region && SameText(region->Name, name)) return i;
+    if (const TRegion *region = Regions(i); region && SameText(region->Name, name)) return i;
   return -1;
 }
 
-void TRegionPool::SetFileName(const std::string& name) {
+void TRegionPool::SetFileName(const std::string &name) {
   if (name == FFileName) return;
   FFileName = name;
   LoadFile();
@@ -87,7 +99,7 @@ void TRegionPool::LoadFile() {
   }
 }
 
-void TRegionPool::LoadFromStream(TStream& stream) {
+void TRegionPool::LoadFromStream(TStream &stream) {
   FRegions.Clear();
   FHeaderText.clear();
   unsigned char header[46];
@@ -101,14 +113,21 @@ void TRegionPool::LoadFromStream(TStream& stream) {
   for (int i = 0; i < count; ++i) {
     std::unique_ptr<TRectRegion> shape;
     switch (region_file::ReadInt16(stream)) {
-    case 0: shape = std::make_unique<TRectRegion>(); break;
-    case 1: shape = std::make_unique<TCircleRegion>(); break;
-    case 2: shape = std::make_unique<TPolyRegion>(); break;
-    default: throw Exception("TRegionPool.LoadFromStream: Unknown Poly type");
+    case 0:
+      shape = std::make_unique<TRectRegion>();
+      break;
+    case 1:
+      shape = std::make_unique<TCircleRegion>();
+      break;
+    case 2:
+      shape = std::make_unique<TPolyRegion>();
+      break;
+    default:
+      throw Exception("TRegionPool.LoadFromStream: Unknown Poly type");
     }
     shape->ReadFromRegionFile(stream);
     shape->SetOrigin({shape->Rect().Left(), shape->Rect().Top()});
-    static_cast<TRegionObj*>(FRegions.Add())->SetRegion(std::move(shape));
+    static_cast<TRegionObj *>(FRegions.Add())->SetRegion(std::move(shape));
   }
 }
 

@@ -8,7 +8,9 @@
 
 namespace run {
 
-void RegisterGraphicClasses() { RegisterClasses({&TRegionPool::StaticClass(), &TBmpArray::StaticClass(), &TSwitcher::StaticClass(),
-                   &TAnimator::StaticClass()}); }
+void RegisterGraphicClasses() {
+  RegisterClasses(
+      {&TRegionPool::StaticClass(), &TBmpArray::StaticClass(), &TSwitcher::StaticClass(), &TAnimator::StaticClass()});
+}
 
 } // namespace run

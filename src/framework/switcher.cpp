@@ -9,37 +9,41 @@ namespace run {
 
 namespace {
 
-bool UsesOwnArray(const TPersistent& o) { return static_cast<const TCustomSwitcher&>(o).BitmapArray() == nullptr; }
+bool UsesOwnArray(const TPersistent &o) { return static_cast<const TCustomSwitcher &>(o).BitmapArray() == nullptr; }
 
 } // namespace
 
-const TClassInfo& TCustomSwitcher::StaticClass() {
+const TClassInfo &TCustomSwitcher::StaticClass() {
   static const TClassInfo info = [] {
     // Set through SetBitmapArray, which frees the own array and resizes.
     TPropInfo bitmapArray = ReferenceProperty("BitmapArray", &TCustomSwitcher::FExternal);
-    bitmapArray.SetObj = [](TPersistent& o, TPersistent* target) {
-      auto* array = dynamic_cast<TBmpArray*>(target);
+    bitmapArray.SetObj = [](TPersistent &o, TPersistent *target) {
+      auto *array = dynamic_cast<TBmpArray *>(target);
       if (target && !array) detail::InvalidPropertyValue();
-      static_cast<TCustomSwitcher&>(o).SetBitmapArray(array);
+      static_cast<TCustomSwitcher &>(o).SetBitmapArray(array);
     };
-    return DeclareClass<TCustomSwitcher, TRegionControl>("TCustomSwitcher", {
-        std::move(bitmapArray),
-        Property("BAFileName", &TCustomSwitcher::BAFileName, &TCustomSwitcher::SetBAFileName).StoredIf(UsesOwnArray),
-        Property("BARows", &TCustomSwitcher::BARows, &TCustomSwitcher::SetBARows).WithDefault(1).StoredIf(UsesOwnArray),
-        ObjectProperty("BAPicture", &TCustomSwitcher::BAPicture),
-        ObjectProperty("FileSourcer", &TCustomSwitcher::FileSourcerPart),
-    });
+    return DeclareClass<TCustomSwitcher, TRegionControl>(
+        "TCustomSwitcher", {
+                               std::move(bitmapArray),
+                               Property("BAFileName", &TCustomSwitcher::BAFileName, &TCustomSwitcher::SetBAFileName)
+                                   .StoredIf(UsesOwnArray),
+                               Property("BARows", &TCustomSwitcher::BARows, &TCustomSwitcher::SetBARows)
+                                   .WithDefault(1)
+                                   .StoredIf(UsesOwnArray),
+                               ObjectProperty("BAPicture", &TCustomSwitcher::BAPicture),
+                               ObjectProperty("FileSourcer", &TCustomSwitcher::FileSourcerPart),
+                           });
   }();
   return info;
 }
 
-TCustomSwitcher::TCustomSwitcher(TComponent* owner)
-    : TRegionControl(owner), FFileSourcer(this, [this](TStream* stream, const std::string& fileName) {
+TCustomSwitcher::TCustomSwitcher(TComponent *owner)
+    : TRegionControl(owner), FFileSourcer(this, [this](TStream *stream, const std::string &fileName) {
         if (!FOwn) return;
         if (!stream) return FOwn->Picture().Clear();
         try {
           FOwn->Picture().LoadFromStream(*stream);
-        } catch (const Exception& error) {
+        } catch (const Exception &error) {
           throw Exception(Format("%s: %s", fileName, error.Message));
         }
       }) {
@@ -57,7 +61,7 @@ void TCustomSwitcher::UseOwnArray() {
   };
 }
 
-void TCustomSwitcher::SetBitmapArray(TBmpArray* array) {
+void TCustomSwitcher::SetBitmapArray(TBmpArray *array) {
   if (array == FExternal) return;
   if (array) {
     FOwn.reset();
@@ -70,7 +74,7 @@ void TCustomSwitcher::SetBitmapArray(TBmpArray* array) {
   Redraw();
 }
 
-void TCustomSwitcher::SetBAFileName(const std::string& name) {
+void TCustomSwitcher::SetBAFileName(const std::string &name) {
   if (FExternal) UseOwnArray();
   FFileSourcer.SetFileName(name);
 }
@@ -80,7 +84,7 @@ void TCustomSwitcher::SetBARows(std::int32_t rows) {
 }
 
 void TCustomSwitcher::AdjustSize() {
-  const TBmpArray& array = Array();
+  const TBmpArray &array = Array();
   const bool empty = array.IsEmpty() || array.CellHeight() == 0;
   SetBounds(Left(), Top(), empty ? 30 : array.CellWidth(), empty ? 30 : array.CellHeight());
 }
@@ -101,12 +105,13 @@ void TCustomSwitcher::SetStateQuiet(int state) {
 void TCustomSwitcher::AfterLoad() {
   FFileSourcer.OwnerAfterLoad();
   std::string caption = Caption();
-  for (std::size_t at; (at = caption.find('|')) != std::string::npos;) caption.replace(at, 1, "\r\n");
+  for (std::size_t at; (at = caption.find('|')) != std::string::npos;)
+    caption.replace(at, 1, "\r\n");
   SetCaption(caption);
   AdjustSize();
 }
 
-void TCustomSwitcher::Paint(ui::TCanvas& canvas) {
+void TCustomSwitcher::Paint(ui::TCanvas &canvas) {
   if (!Visible() && !Designing) return;
   if (!OnPaintStatus && Array().IsEmpty()) {
     canvas.BrushStyle = ui::bsSolid;
@@ -117,18 +122,18 @@ void TCustomSwitcher::Paint(ui::TCanvas& canvas) {
   PaintStatusEx(canvas, FState);
 }
 
-void TCustomSwitcher::PaintStatusEx(ui::TCanvas& canvas, int state) {
+void TCustomSwitcher::PaintStatusEx(ui::TCanvas &canvas, int state) {
   try {
     DrawStatus(canvas, state);
-  } catch (const std::exception& error) {
+  } catch (const std::exception &error) {
     ShowException(error);
     throw Exception(Format("TCustomSwitcher.PaintStatusEx: In %s", Name()));
   }
 }
 
-void TCustomSwitcher::DrawStatus(ui::TCanvas& canvas, int state) {
+void TCustomSwitcher::DrawStatus(ui::TCanvas &canvas, int state) {
   if (OnPaintStatus) return OnPaintStatus(*this, canvas, {0, 0}, state);
-  const TBmpArray& array = Array();
+  const TBmpArray &array = Array();
   const int row = RowOf(state);
   canvas.Font = Font();
   if (!array.IsEmpty() && Column() >= 0 && Column() < array.Collumns()) {
@@ -145,11 +150,12 @@ void TCustomSwitcher::DrawStatus(ui::TCanvas& canvas, int state) {
   if (!Caption().empty()) canvas.TextCentered(ClientRect(), Caption());
 }
 
-const TClassInfo& TSwitcher::StaticClass() {
-  static const TClassInfo info = DeclareClass<TSwitcher, TCustomSwitcher>("TSwitcher", {
-      Property("State", &TSwitcher::State, &TSwitcher::SetState),
-      Property("BmpArrayColumn", &TSwitcher::BmpArrayColumn, &TSwitcher::SetBmpArrayColumn),
-  });
+const TClassInfo &TSwitcher::StaticClass() {
+  static const TClassInfo info = DeclareClass<TSwitcher, TCustomSwitcher>(
+      "TSwitcher", {
+                       Property("State", &TSwitcher::State, &TSwitcher::SetState),
+                       Property("BmpArrayColumn", &TSwitcher::BmpArrayColumn, &TSwitcher::SetBmpArrayColumn),
+                   });
   return info;
 }
 

@@ -13,7 +13,7 @@ public:
   TBitmap() = default;
   TBitmap(int width, int height, TColor fill);
   // A BMP file's bytes; anything else raises "Bitmap image is not valid".
-  static TBitmap FromBmp(const void* data, std::size_t size);
+  static TBitmap FromBmp(const void *data, std::size_t size);
 
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
@@ -23,7 +23,9 @@ public:
   void SetPixel(int x, int y, TColor color) { FPixels[Index(x, y)] = color; }
 
 private:
-  std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth) + static_cast<std::size_t>(x); }
+  std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth) + static_cast<std::size_t>(x);
+  }
   int FWidth = 0;
   int FHeight = 0;
   std::vector<TColor> FPixels;

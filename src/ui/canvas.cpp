@@ -17,7 +17,7 @@ TColor ColorToRGB(TColor color) {
   return color & 0xFFFFFF;
 }
 
-void TCanvas::TextCentered(const TRect& rect, const std::string& text) {
+void TCanvas::TextCentered(const TRect &rect, const std::string &text) {
   TextOut(rect.Left + (rect.Width() - TextWidth(text)) / 2, rect.Top + (rect.Height() - TextHeight(text)) / 2, text);
 }
 

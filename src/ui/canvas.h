@@ -49,37 +49,37 @@ public:
   TFont Font;
   TColor FontColor = clWindowText;
   TColor BrushColor = clWindow;
-  TBrushStyle BrushStyle = bsSolid;  // clear: shapes are not filled, texts keep what lies under them
+  TBrushStyle BrushStyle = bsSolid; // clear: shapes are not filled, texts keep what lies under them
   TColor PenColor = clBlack;
   int PenWidth = 1;
   TPenStyle PenStyle = psSolid;
   TFillMode PolyFillMode = fmAlternate;
 
   // Fills the rectangle with the brush colour.
-  virtual void FillRect(const TRect& rect) = 0;
-  virtual void Rectangle(const TRect& rect) = 0;
-  virtual void RoundRect(const TRect& rect, int ellipseW, int ellipseH) = 0;
-  virtual void Ellipse(const TRect& rect) = 0;
+  virtual void FillRect(const TRect &rect) = 0;
+  virtual void Rectangle(const TRect &rect) = 0;
+  virtual void RoundRect(const TRect &rect, int ellipseW, int ellipseH) = 0;
+  virtual void Ellipse(const TRect &rect) = 0;
   // The polygon's region in PolyFillMode; the pen draws lines through the vertices.
-  virtual void Polygon(const std::vector<TPoint>& points) = 0;
+  virtual void Polygon(const std::vector<TPoint> &points) = 0;
   // Paints the region with the brush; frames it inside with the brush, w columns
   // and h rows wide.
-  virtual void FillRgn(const TRgn& region) = 0;
-  virtual void FrameRgn(const TRgn& region, int w, int h) = 0;
+  virtual void FillRgn(const TRgn &region) = 0;
+  virtual void FrameRgn(const TRgn &region, int w, int h) = 0;
   // Realises the bitmap's palette in the canvas before its cells are copied.
-  virtual void SelectPalette(const TBitmap& bitmap) = 0;
+  virtual void SelectPalette(const TBitmap &bitmap) = 0;
   // Copies the source rectangle of the bitmap with its top left at position;
   // the transparent form leaves out the pixels of that colour.
-  virtual void CopyBitmap(TPoint position, const TBitmap& bitmap, const TRect& source) = 0;
-  virtual void CopyBitmapTransparent(TPoint position, const TBitmap& bitmap, const TRect& source,
+  virtual void CopyBitmap(TPoint position, const TBitmap &bitmap, const TRect &source) = 0;
+  virtual void CopyBitmapTransparent(TPoint position, const TBitmap &bitmap, const TRect &source,
                                      TColor transparent) = 0;
   // Writes an ANSI text with its top left corner at x, y in the font.
-  virtual void TextOut(int x, int y, const std::string& text) = 0;
-  virtual int TextWidth(const std::string& text) = 0;
-  virtual int TextHeight(const std::string& text) = 0;
+  virtual void TextOut(int x, int y, const std::string &text) = 0;
+  virtual int TextWidth(const std::string &text) = 0;
+  virtual int TextHeight(const std::string &text) = 0;
 
   // The text on one line, centred in the rectangle both ways.
-  void TextCentered(const TRect& rect, const std::string& text);
+  void TextCentered(const TRect &rect, const std::string &text);
 };
 
 } // namespace run::ui

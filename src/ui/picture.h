@@ -16,15 +16,15 @@ class TPicture : public TPersistent {
   RUN_CLASS(TPicture)
 public:
   // The bitmap, or nullptr while the picture is empty.
-  const TBitmap* Bitmap() const { return FBitmap.Empty() ? nullptr : &FBitmap; }
+  const TBitmap *Bitmap() const { return FBitmap.Empty() ? nullptr : &FBitmap; }
   int Width() const { return FBitmap.Width(); }
   int Height() const { return FBitmap.Height(); }
 
   // The rest of the stream as a BMP file; "Bitmap image is not valid" leaves the
   // picture as it was.
-  void LoadFromStream(TStream& stream);
+  void LoadFromStream(TStream &stream);
   void Clear();
-  void Assign(const TPersistent& source) override;
+  void Assign(const TPersistent &source) override;
 
   // Called after every change.
   std::function<void()> OnChange;

@@ -14,12 +14,12 @@ namespace {
 constexpr int CoordLimit = (1 << 27) - 1;
 int Clamp(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -CoordLimit, CoordLimit)); }
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { // b > 0
   return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
 
-TRgn::TSpans Intersect(const TRgn::TSpans& a, const TRgn::TSpans& b) {
+TRgn::TSpans Intersect(const TRgn::TSpans &a, const TRgn::TSpans &b) {
   TRgn::TSpans result;
   std::size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
@@ -32,11 +32,12 @@ TRgn::TSpans Intersect(const TRgn::TSpans& a, const TRgn::TSpans& b) {
 }
 
 // The pixels of a that are not in b.
-TRgn::TSpans Subtract(const TRgn::TSpans& a, const TRgn::TSpans& b) {
+TRgn::TSpans Subtract(const TRgn::TSpans &a, const TRgn::TSpans &b) {
   TRgn::TSpans result;
   std::size_t j = 0;
   for (TRgn::TSpan span : a) {
-    while (j < b.size() && b[j].second <= span.first) ++j;
+    while (j < b.size() && b[j].second <= span.first)
+      ++j;
     for (std::size_t k = j; k < b.size() && b[k].first < span.second; ++k) {
       if (b[k].first > span.first) result.emplace_back(span.first, b[k].first);
       span.first = std::max(span.first, b[k].second);
@@ -47,15 +48,16 @@ TRgn::TSpans Subtract(const TRgn::TSpans& a, const TRgn::TSpans& b) {
 }
 
 TRgn::TSpans Shifted(TRgn::TSpans spans, int dx) {
-  for (TRgn::TSpan& span : spans) span = {span.first + dx, span.second + dx};
+  for (TRgn::TSpan &span : spans)
+    span = {span.first + dx, span.second + dx};
   return spans;
 }
 
 } // namespace
 
-TRgn TRgn::Rect(const TRect& rect) { return RoundRect(rect, 0, 0); }
+TRgn TRgn::Rect(const TRect &rect) { return RoundRect(rect, 0, 0); }
 
-TRgn TRgn::RoundRect(const TRect& rect, int ellipseW, int ellipseH) {
+TRgn TRgn::RoundRect(const TRect &rect, int ellipseW, int ellipseH) {
   TRgn rgn;
   const TRect r{Clamp(std::min(rect.Left, rect.Right)), Clamp(std::min(rect.Top, rect.Bottom)),
                 Clamp(std::max(rect.Left, rect.Right)), Clamp(std::max(rect.Top, rect.Bottom))};
@@ -67,21 +69,22 @@ TRgn TRgn::RoundRect(const TRect& rect, int ellipseW, int ellipseH) {
   return rgn;
 }
 
-TRgn TRgn::Ellipse(const TRect& rect) {
+TRgn TRgn::Ellipse(const TRect &rect) {
   return RoundRect(rect, std::abs(rect.Right - rect.Left), std::abs(rect.Bottom - rect.Top));
 }
 
-TRgn TRgn::Polygon(const std::vector<TPoint>& points, TFillMode mode) {
+TRgn TRgn::Polygon(const std::vector<TPoint> &points, TFillMode mode) {
   TRgn rgn;
   if (points.size() < 3) return rgn;
   rgn.FKind = TKind::Polygon;
   rgn.FMode = mode;
-  for (const TPoint& p : points) rgn.FPoints.push_back({Clamp(p.X), Clamp(p.Y)});
+  for (const TPoint &p : points)
+    rgn.FPoints.push_back({Clamp(p.X), Clamp(p.Y)});
   return rgn;
 }
 
 void TRgn::Offset(int dx, int dy) {
-  const auto move = [&](TPoint& p) { p = {Clamp(std::int64_t{p.X} + dx), Clamp(std::int64_t{p.Y} + dy)}; };
+  const auto move = [&](TPoint &p) { p = {Clamp(std::int64_t{p.X} + dx), Clamp(std::int64_t{p.Y} + dy)}; };
   if (FKind == TKind::Round) {
     TPoint topLeft{FRect.Left, FRect.Top};
     TPoint bottomRight{FRect.Right, FRect.Bottom};
@@ -89,14 +92,18 @@ void TRgn::Offset(int dx, int dy) {
     move(bottomRight);
     FRect = {topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y};
   }
-  for (TPoint& p : FPoints) move(p);
+  for (TPoint &p : FPoints)
+    move(p);
 }
 
 TRgn::TSpans TRgn::RowSpans(int y) const {
   switch (FKind) {
-  case TKind::Empty: return {};
-  case TKind::Round: return RoundSpans(y);
-  case TKind::Polygon: return PolygonSpans(y);
+  case TKind::Empty:
+    return {};
+  case TKind::Round:
+    return RoundSpans(y);
+  case TKind::Polygon:
+    return PolygonSpans(y);
   }
   return {};
 }
@@ -117,8 +124,10 @@ TRgn::TSpans TRgn::RoundSpans(int y) const {
   const long double limit = a * a * (b * b - static_cast<long double>(dy) * static_cast<long double>(dy));
   auto d = static_cast<std::int64_t>(std::floor(std::sqrt(limit) / b));
   const auto inside = [&](std::int64_t v) { return static_cast<long double>(v) * v * b * b < limit; };
-  while (d >= 0 && !inside(d)) --d;
-  while (inside(d + 1)) ++d;
+  while (d >= 0 && !inside(d))
+    --d;
+  while (inside(d + 1))
+    ++d;
   if (d < 0) return {};
   const std::int64_t left = 2 * std::int64_t{FRect.Left} + FEllipseW;
   const std::int64_t right = 2 * std::int64_t{FRect.Right} - FEllipseW;
@@ -134,18 +143,18 @@ TRgn::TSpans TRgn::RoundSpans(int y) const {
 TRgn::TSpans TRgn::PolygonSpans(int y) const {
   const std::int64_t row = 2 * std::int64_t{y} + 1;
   struct TCrossing {
-    std::int64_t First;  // the first pixel the edge counts for
+    std::int64_t First; // the first pixel the edge counts for
     int Dir;
   };
   std::vector<TCrossing> crossings;
   for (std::size_t i = 0; i < FPoints.size(); ++i) {
-    const TPoint& p = FPoints[i];
-    const TPoint& q = FPoints[(i + 1) % FPoints.size()];
+    const TPoint &p = FPoints[i];
+    const TPoint &q = FPoints[(i + 1) % FPoints.size()];
     const std::int64_t x0 = 2 * std::int64_t{p.X}, y0 = 2 * std::int64_t{p.Y};
     const std::int64_t x1 = 2 * std::int64_t{q.X}, y1 = 2 * std::int64_t{q.Y};
     if (row < std::min(y0, y1) || row > std::max(y0, y1)) continue;
     std::int64_t den = y1 - y0;
-    std::int64_t num = x0 * den + (row - y0) * (x1 - x0);  // crossing x = num / den
+    std::int64_t num = x0 * den + (row - y0) * (x1 - x0); // crossing x = num / den
     const int dir = den > 0 ? 1 : -1;
     if (den < 0) {
       den = -den;
@@ -153,7 +162,8 @@ TRgn::TSpans TRgn::PolygonSpans(int y) const {
     }
     crossings.push_back({CeilDiv(num - den, 2 * den), dir});
   }
-  std::sort(crossings.begin(), crossings.end(), [](const TCrossing& a, const TCrossing& b) { return a.First < b.First; });
+  std::sort(crossings.begin(), crossings.end(),
+            [](const TCrossing &a, const TCrossing &b) { return a.First < b.First; });
   TSpans spans;
   int winding = 0;
   int count = 0;
@@ -174,7 +184,7 @@ TRgn::TSpans TRgn::PolygonSpans(int y) const {
 }
 
 bool TRgn::Contains(int x, int y) const {
-  for (const TSpan& span : RowSpans(y))
+  for (const TSpan &span : RowSpans(y))
     if (x >= span.first && x < span.second) return true;
   return false;
 }
@@ -184,8 +194,8 @@ TRect TRgn::Box() const {
   TRect box;
   bool any = false;
   if (FKind == TKind::Polygon) {
-    const auto [low, high] = std::minmax_element(FPoints.begin(), FPoints.end(),
-                                                 [](const TPoint& a, const TPoint& b) { return a.Y < b.Y; });
+    const auto [low, high] =
+        std::minmax_element(FPoints.begin(), FPoints.end(), [](const TPoint &a, const TPoint &b) { return a.Y < b.Y; });
     for (int y = low->Y; y < high->Y; ++y) {
       const TSpans spans = RowSpans(y);
       if (spans.empty()) continue;

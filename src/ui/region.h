@@ -21,12 +21,12 @@ public:
   using TSpan = std::pair<int, int>;
   using TSpans = std::vector<TSpan>;
 
-  TRgn() = default;  // the empty region
-  static TRgn Rect(const TRect& rect);
+  TRgn() = default; // the empty region
+  static TRgn Rect(const TRect &rect);
   // Corners are quarters of an ellipse of ellipseW x ellipseH pixels.
-  static TRgn RoundRect(const TRect& rect, int ellipseW, int ellipseH);
-  static TRgn Ellipse(const TRect& rect);
-  static TRgn Polygon(const std::vector<TPoint>& points, TFillMode mode);
+  static TRgn RoundRect(const TRect &rect, int ellipseW, int ellipseH);
+  static TRgn Ellipse(const TRect &rect);
+  static TRgn Polygon(const std::vector<TPoint> &points, TFillMode mode);
 
   void Offset(int dx, int dy);
   bool Contains(int x, int y) const;
@@ -42,10 +42,10 @@ private:
   TSpans PolygonSpans(int y) const;
 
   TKind FKind = TKind::Empty;
-  TRect FRect;               // Round: normalised, at least one pixel
-  int FEllipseW = 0;         // Round: corner ellipse, within the rectangle
+  TRect FRect;       // Round: normalised, at least one pixel
+  int FEllipseW = 0; // Round: corner ellipse, within the rectangle
   int FEllipseH = 0;
-  std::vector<TPoint> FPoints;  // Polygon
+  std::vector<TPoint> FPoints; // Polygon
   TFillMode FMode = fmAlternate;
 };
 

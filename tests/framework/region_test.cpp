@@ -21,7 +21,7 @@ const testing::TRegionRecord Dial{1, {0, 0, 30, 20}, "Dial", "object Note: TRegi
 const testing::TRegionRecord Arrow{2, {2, 2, 12, 10}, "Arrow", "", {{2, 2}, {12, 6}, {2, 10}}};
 
 // Loads a region file from memory; the message of the failure, or "".
-std::string Load(TRegionPool& pool, const std::string& file) {
+std::string Load(TRegionPool &pool, const std::string &file) {
   TReadOnlyMemoryStream stream(file.data(), file.size());
   const std::string message = MessageOf([&] { pool.LoadFromStream(stream); });
   return message == "<no exception>" ? "" : message;
@@ -32,28 +32,28 @@ TEST(RegionFile, LoadsEachShapeWithItsOriginAtItsCorner) {
   ASSERT_EQ(Load(pool, MakeRegionFile({Button, Dial, Arrow}, "ORU")), "");
   ASSERT_EQ(pool.Count(), 3);
   EXPECT_EQ(pool.HeaderText(), "ORU");
-  const auto type = [&](int i) { return static_cast<TRegionObj*>(pool.RegionList().Items(i))->RegionType(); };
+  const auto type = [&](int i) { return static_cast<TRegionObj *>(pool.RegionList().Items(i))->RegionType(); };
   EXPECT_EQ(type(0), rt_Rectangle);
   EXPECT_EQ(type(1), rt_Circle);
   EXPECT_EQ(type(2), rt_Polyline);
-  auto& button = dynamic_cast<TRectRegion&>(*pool.Regions(0));
+  auto &button = dynamic_cast<TRectRegion &>(*pool.Regions(0));
   EXPECT_EQ(button.Name, "Button1");
   EXPECT_EQ(button.Rect().Rect(), (ui::TRect{10, 20, 50, 60}));
   EXPECT_EQ(button.Level, 3);
   EXPECT_EQ(button.TabOrder, 4);
   EXPECT_EQ(button.GetOrigin(), (ui::TPoint{10, 20}));
-  EXPECT_EQ(dynamic_cast<TRectRegion&>(*pool.Regions(1)).Data(), Dial.Data);
-  EXPECT_EQ(dynamic_cast<TPolyRegion&>(*pool.Regions(2)).Points(), Arrow.Points);
+  EXPECT_EQ(dynamic_cast<TRectRegion &>(*pool.Regions(1)).Data(), Dial.Data);
+  EXPECT_EQ(dynamic_cast<TPolyRegion &>(*pool.Regions(2)).Points(), Arrow.Points);
 }
 
 TEST(RegionFile, EdgeCases) {
   const std::string two = MakeRegionFile({Button, Dial});
   std::string unknown = MakeRegionFile({Button, Arrow});
-  unknown[46 + 2 + 2 * 6 + 2 + Button.Name.size() + 2] = 3;  // the second record's type
+  unknown[46 + 2 + 2 * 6 + 2 + Button.Name.size() + 2] = 3; // the second record's type
   std::string longText = MakeRegionFile({}, "abc");
-  longText[35] = 1;  // 259 bytes of header text in a file of 49 bytes
+  longText[35] = 1; // 259 bytes of header text in a file of 49 bytes
   const struct {
-    const char* Case;
+    const char *Case;
     std::string File;
     int Count;
     std::string Message;
@@ -66,9 +66,9 @@ TEST(RegionFile, EdgeCases) {
       {"header text beyond the end", longText, 0, "Stream read error", ""},
       {"a short header", two.substr(0, 40), 0, "Stream read error", ""},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     TRegionPool pool(nullptr);
-    Load(pool, MakeRegionFile({Arrow, Arrow, Arrow}));  // replaced by every load
+    Load(pool, MakeRegionFile({Arrow, Arrow, Arrow})); // replaced by every load
     EXPECT_EQ(Load(pool, c.File), c.Message) << c.Case;
     EXPECT_EQ(pool.Count(), c.Count) << c.Case;
     EXPECT_EQ(pool.HeaderText(), c.HeaderText) << c.Case;
@@ -82,17 +82,17 @@ TEST(RegionFile, PolygonWithoutPointsIsNotWrittenAsPoints) {
   TRegionRecord empty = Arrow;
   empty.Points.clear();
   ASSERT_EQ(Load(pool, MakeRegionFile({empty})), "");
-  EXPECT_TRUE(dynamic_cast<TPolyRegion&>(*pool.Regions(0)).Points().empty());
+  EXPECT_TRUE(dynamic_cast<TPolyRegion &>(*pool.Regions(0)).Points().empty());
   EXPECT_EQ(ObjectToString(&pool).find("Points"), std::string::npos);
 
   ASSERT_EQ(Load(pool, MakeRegionFile({Arrow, Button})), "");
   const std::string text = ObjectToString(&pool);
   EXPECT_NE(text.find("Region.Points"), std::string::npos) << text;
   std::unique_ptr<TComponent> copy(StringToObject(text));
-  auto& read = dynamic_cast<TRegionPool&>(*copy);
+  auto &read = dynamic_cast<TRegionPool &>(*copy);
   ASSERT_EQ(read.Count(), 2);
-  EXPECT_EQ(dynamic_cast<TPolyRegion&>(*read.Regions(0)).Points(), Arrow.Points);
-  EXPECT_EQ(dynamic_cast<TRectRegion&>(*read.Regions(1)).Rect().Rect(), Button.Rect);
+  EXPECT_EQ(dynamic_cast<TPolyRegion &>(*read.Regions(0)).Points(), Arrow.Points);
+  EXPECT_EQ(dynamic_cast<TRectRegion &>(*read.Regions(1)).Rect().Rect(), Button.Rect);
   EXPECT_EQ(read.Regions(1)->Name, "Button1");
 }
 
@@ -107,14 +107,14 @@ TEST(RegionPool, IndexOfIgnoresCase) {
 TEST(Region, ShapesGoBackToTheirOriginBeforeUse) {
   TRegionPool pool(nullptr);
   ASSERT_EQ(Load(pool, MakeRegionFile({Button, Arrow})), "");
-  auto& button = dynamic_cast<TRectRegion&>(*pool.Regions(0));
+  auto &button = dynamic_cast<TRectRegion &>(*pool.Regions(0));
   button.Rect().SetLeft(30);
   EXPECT_TRUE(button.Contains(10, 20));
   EXPECT_EQ(button.GetBounds(), (ui::TRect{10, 20, 30, 60}));
 
-  auto& arrow = dynamic_cast<TPolyRegion&>(*pool.Regions(1));
+  auto &arrow = dynamic_cast<TPolyRegion &>(*pool.Regions(1));
   EXPECT_TRUE(arrow.Contains(3, 6));
-  arrow.MoveBy(100, 0);  // moved, but its origin stays: the next use brings it back
+  arrow.MoveBy(100, 0); // moved, but its origin stays: the next use brings it back
   EXPECT_TRUE(arrow.Contains(3, 6));
   EXPECT_EQ(arrow.Points().front(), (ui::TPoint{2, 2}));
   arrow.SetOrigin({102, 2});
@@ -137,16 +137,17 @@ TEST(Region, ContainsAgreesWithTheDrawnFill) {
   dot.Rect().SetRect({10, 10, 13, 12});
   TPolyRegion convex;
   convex.SetPoints({{1, 1}, {38, 7}, {30, 28}, {4, 20}});
-  TPolyRegion concave;  // an arrow with a notch
+  TPolyRegion concave; // an arrow with a notch
   concave.SetPoints({{0, 10}, {20, 0}, {20, 6}, {39, 6}, {39, 22}, {20, 22}, {20, 29}, {9, 20}, {14, 14}});
-  for (TRegion* region : std::initializer_list<TRegion*>{&rect, &rounded, &circle, &dot, &convex, &concave}) {
+  for (TRegion *region : std::initializer_list<TRegion *>{&rect, &rounded, &circle, &dot, &convex, &concave}) {
     ui::cairo::TImageCanvas canvas(40, 30);
     canvas.PenStyle = ui::psClear;
     canvas.BrushColor = ui::clBlack;
     region->Fill(canvas);
     int differences = 0;
     for (int y = 0; y < 30; ++y)
-      for (int x = 0; x < 40; ++x) differences += (canvas.Pixel(x, y) == ui::clBlack) != region->Contains(x, y);
+      for (int x = 0; x < 40; ++x)
+        differences += (canvas.Pixel(x, y) == ui::clBlack) != region->Contains(x, y);
     EXPECT_EQ(differences, 0) << region->ClassName();
   }
 }
@@ -158,7 +159,7 @@ TEST(Region, SelfIntersectingPolygonIsDrawnWindingAndHitAlternate) {
   canvas.PenStyle = ui::psClear;
   canvas.BrushColor = ui::clBlack;
   star.Fill(canvas);
-  EXPECT_EQ(canvas.PolyFillMode, ui::fmAlternate);  // the canvas's mode is put back
+  EXPECT_EQ(canvas.PolyFillMode, ui::fmAlternate); // the canvas's mode is put back
   EXPECT_EQ(canvas.Pixel(20, 15), ui::clBlack);
   EXPECT_FALSE(star.Contains(20, 15));
   for (int y = 0; y < 30; ++y)
@@ -182,23 +183,23 @@ TEST(Region, OutlineDrawsTheFrameWithAClearBrush) {
 class TOtherRegion : public TRectRegion {
   RUN_CLASS(TOtherRegion)
 };
-const TClassInfo& TOtherRegion::StaticClass() {
+const TClassInfo &TOtherRegion::StaticClass() {
   static const TClassInfo info = DeclareClass<TOtherRegion, TRectRegion>("TOtherRegion", {});
   return info;
 }
 
 TEST(RegionObj, RegionTypeFollowsTheShapesClass) {
   TCollection regions(TRegionObj::StaticClass());
-  auto& item = static_cast<TRegionObj&>(*regions.Add());
+  auto &item = static_cast<TRegionObj &>(*regions.Add());
   EXPECT_EQ(item.RegionType(), rt_None);
   const struct {
     TRegionType Type;
-    const char* ClassName;
+    const char *ClassName;
   } cases[] = {{rt_Rectangle, "TRectRegion"},
                {rt_Circle, "TCircleRegion"},
                {rt_Polyline, "TPolyRegion"},
                {rt_RoundedRectangle, "TRoundedRectRegion"}};
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     item.SetRegionType(c.Type);
     ASSERT_NE(item.Region(), nullptr);
     EXPECT_EQ(item.Region()->ClassName(), c.ClassName);
@@ -231,13 +232,13 @@ TEST_F(RegionPoolFile, FileNameLoadsAnExistingFile) {
   TRegionPool pool(nullptr);
   pool.SetFileName("C:\\shapes.rgn");
   EXPECT_EQ(pool.Count(), 2);
-  pool.SetFileName("C:\\missing.rgn");  // at run time a missing file changes nothing
+  pool.SetFileName("C:\\missing.rgn"); // at run time a missing file changes nothing
   EXPECT_EQ(pool.Count(), 2);
   pool.Designing = true;
   EXPECT_EQ(MessageOf([&] { pool.SetFileName("C:\\gone.rgn"); }), "Region file does not exist C:\\gone.rgn");
 
   std::unique_ptr<TComponent> read(StringToObject("object Pool: TRegionPool\n  FileName = 'C:\\shapes.rgn'\nend\n"));
-  EXPECT_EQ(dynamic_cast<TRegionPool&>(*read).Count(), 2);
+  EXPECT_EQ(dynamic_cast<TRegionPool &>(*read).Count(), 2);
 }
 
 } // namespace

@@ -14,16 +14,16 @@ namespace {
 class RunviewTest : public testing::TempPrefix {
 protected:
   // Runs runview in the test's directory; Output and Error get what it wrote.
-  int Runview(const std::string& args) {
-    const std::string command = "cd '" + Prefix + "' && '" RUN_BINARY_DIR "/runview' " + args +
-                                " >stdout.txt 2>stderr.txt";
+  int Runview(const std::string &args) {
+    const std::string command =
+        "cd '" + Prefix + "' && '" RUN_BINARY_DIR "/runview' " + args + " >stdout.txt 2>stderr.txt";
     const int status = std::system(command.c_str());
     Output = ReadHost(Prefix + "/stdout.txt");
     Error = ReadHost(Prefix + "/stderr.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  static std::string Sample(const std::string& name) { return RUN_SOURCE_DIR "/examples/controls/" + name; }
-  bool IsPng(const std::string& name) const { return ReadHost(Prefix + "/" + name).rfind("\x89PNG", 0) == 0; }
+  static std::string Sample(const std::string &name) { return RUN_SOURCE_DIR "/examples/controls/" + name; }
+  bool IsPng(const std::string &name) const { return ReadHost(Prefix + "/" + name).rfind("\x89PNG", 0) == 0; }
 
   std::string Output;
   std::string Error;
@@ -32,7 +32,7 @@ protected:
 TEST_F(RunviewTest, AnswersHitsWithTheAlternateFill) {
   EXPECT_EQ(Runview("hit " + Sample("panel.rgn") + " 155 85"), 0);
   EXPECT_EQ(Output, "Star\n");
-  EXPECT_EQ(Runview("hit " + Sample("panel.rgn") + " 155 100"), 0);  // the star's middle
+  EXPECT_EQ(Runview("hit " + Sample("panel.rgn") + " 155 100"), 0); // the star's middle
   EXPECT_EQ(Output, "");
   EXPECT_EQ(Runview("hit " + Sample("panel.rgn") + " 10 10"), 0);
   EXPECT_EQ(Output, "Play\n");
@@ -60,7 +60,7 @@ TEST_F(RunviewTest, FailuresNameTheFileAndLeaveNoPicture) {
 TEST_F(RunviewTest, HelpAndWrongUse) {
   EXPECT_EQ(Runview("--help"), 0);
   EXPECT_NE(Output.find("runview hit FILE.rgn X Y"), std::string::npos);
-  for (const char* wrong : {"", "show x", "hit x 1", "hit x 1 y", "cells x 0 1 out.png", "regions x"})
+  for (const char *wrong : {"", "show x", "hit x 1", "hit x 1 y", "cells x 0 1 out.png", "regions x"})
     EXPECT_EQ(Runview(wrong), 2) << wrong;
 }
 

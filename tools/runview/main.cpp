@@ -21,40 +21,40 @@ namespace {
 
 using namespace run;
 
-const char* const Help =
-    "usage: runview regions FILE.rgn OUT.png     draw every region of a region file, filled\n"
-    "                                            and outlined, with its name\n"
-    "       runview hit FILE.rgn X Y             print the name of each region that holds\n"
-    "                                            the point, one a line\n"
-    "       runview cells FILE.bmp COLS ROWS OUT.png\n"
-    "                                            draw the cells of a bitmap array apart,\n"
-    "                                            each with its row and column\n"
-    "OUT is written under a temporary name beside it and renamed when the picture\n"
-    "is complete.\n";
+const char *const Help = "usage: runview regions FILE.rgn OUT.png     draw every region of a region file, filled\n"
+                         "                                            and outlined, with its name\n"
+                         "       runview hit FILE.rgn X Y             print the name of each region that holds\n"
+                         "                                            the point, one a line\n"
+                         "       runview cells FILE.bmp COLS ROWS OUT.png\n"
+                         "                                            draw the cells of a bitmap array apart,\n"
+                         "                                            each with its row and column\n"
+                         "OUT is written under a temporary name beside it and renamed when the picture\n"
+                         "is complete.\n";
 
 // Room around the drawing, and between cells.
 constexpr int Margin = 8;
 
-int Number(const std::string& text, const char* what) {
+int Number(const std::string &text, const char *what) {
   int value = 0;
-  const char* end = text.data() + text.size();
+  const char *end = text.data() + text.size();
   const auto [ptr, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || ptr != end) throw TUsage{Format("%s must be a whole number, not \"%s\"", what, text)};
+  if (text.empty() || error != std::errc() || ptr != end)
+    throw TUsage{Format("%s must be a whole number, not \"%s\"", what, text)};
   return value;
 }
 
 // Failures of reading name the file.
-template <class F> void Reading(const std::string& path, F read) {
+template <class F> void Reading(const std::string &path, F read) {
   try {
     read();
-  } catch (const EAbort&) {
+  } catch (const EAbort &) {
     throw;
-  } catch (const Exception& error) {
+  } catch (const Exception &error) {
     throw Exception(Format("%s: %s", path, error.Message));
   }
 }
 
-std::unique_ptr<TRegionPool> LoadRegions(const std::string& path) {
+std::unique_ptr<TRegionPool> LoadRegions(const std::string &path) {
   auto pool = std::make_unique<TRegionPool>(nullptr);
   Reading(path, [&] {
     TFileStream file(path, platform::fmOpenRead | platform::fmShareDenyNone);
@@ -63,14 +63,14 @@ std::unique_ptr<TRegionPool> LoadRegions(const std::string& path) {
   return pool;
 }
 
-void SavePng(const ui::cairo::TImageCanvas& canvas, const std::string& path) {
-  ReplaceFile(path, -1, [&](TStream& out) { canvas.SaveToPng(out); });
+void SavePng(const ui::cairo::TImageCanvas &canvas, const std::string &path) {
+  ReplaceFile(path, -1, [&](TStream &out) { canvas.SaveToPng(out); });
 }
 
 // Light fills that black outlines and names stand out on.
 constexpr ui::TColor Fills[] = {0xFFE0B0, 0xB0E0FF, 0xC0FFC0, 0xFFC0FF, 0xC0FFFF, 0xD0D0FF};
 
-void DrawRegions(const std::string& file, const std::string& out) {
+void DrawRegions(const std::string &file, const std::string &out) {
   const auto pool = LoadRegions(file);
   ui::TRect all{0, 0, 1, 1};
   for (int i = 0; i < pool->Count(); ++i) {
@@ -80,7 +80,7 @@ void DrawRegions(const std::string& file, const std::string& out) {
   }
   ui::cairo::TImageCanvas canvas(std::min(all.Right + Margin, 8192), std::min(all.Bottom + Margin, 8192));
   for (int i = 0; i < pool->Count(); ++i) {
-    TRegion& region = *pool->Regions(i);
+    TRegion &region = *pool->Regions(i);
     canvas.BrushStyle = ui::bsSolid;
     canvas.BrushColor = Fills[static_cast<std::size_t>(i) % std::size(Fills)];
     canvas.PenStyle = ui::psClear;
@@ -92,17 +92,18 @@ void DrawRegions(const std::string& file, const std::string& out) {
   // Names last, so that no shape covers another's name.
   canvas.BrushStyle = ui::bsClear;
   canvas.FontColor = ui::clBlack;
-  for (int i = 0; i < pool->Count(); ++i) canvas.TextCentered(pool->Regions(i)->GetBounds(), pool->Regions(i)->Name);
+  for (int i = 0; i < pool->Count(); ++i)
+    canvas.TextCentered(pool->Regions(i)->GetBounds(), pool->Regions(i)->Name);
   SavePng(canvas, out);
 }
 
-void PrintHits(const std::string& file, int x, int y) {
+void PrintHits(const std::string &file, int x, int y) {
   const auto pool = LoadRegions(file);
   for (int i = 0; i < pool->Count(); ++i)
     if (pool->Regions(i)->Contains(x, y)) std::printf("%s\n", AnsiToUtf8(pool->Regions(i)->Name).c_str());
 }
 
-void DrawCells(const std::string& file, int cols, int rows, const std::string& out) {
+void DrawCells(const std::string &file, int cols, int rows, const std::string &out) {
   TBmpArray array(nullptr);
   Reading(file, [&] {
     TFileStream bmp(file, platform::fmOpenRead | platform::fmShareDenyNone);
@@ -132,9 +133,9 @@ void DrawCells(const std::string& file, int cols, int rows, const std::string& o
   SavePng(canvas, out);
 }
 
-void Run(const std::vector<std::string>& args) {
+void Run(const std::vector<std::string> &args) {
   if (args.empty()) throw TUsage{"a command is needed"};
-  const std::string& command = args[0];
+  const std::string &command = args[0];
   if (command == "regions") {
     if (args.size() != 3) throw TUsage{"regions takes FILE.rgn and OUT.png"};
     DrawRegions(args[1], args[2]);
@@ -154,4 +155,4 @@ void Run(const std::vector<std::string>& args) {
 
 } // namespace
 
-int main(int argc, char** argv) { return run::RunTool("runview", Help, argc, argv, Run); }
+int main(int argc, char **argv) { return run::RunTool("runview", Help, argc, argv, Run); }

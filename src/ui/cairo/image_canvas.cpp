@@ -11,6 +11,18 @@
 #include "base/format.h"
 #include "ui/bitmap.h"
 
+#ifdef __has_feature
+#if __has_feature(address_sanitizer)
+#define RUN_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(RUN_ADDRESS_SANITIZER)
+// Fontconfig, which Cairo asks for fonts, keeps its configuration until the process
+// ends; the leak checker is not to count that as ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 namespace run::ui::cairo {
 
 namespace {
@@ -44,15 +56,15 @@ TImageCanvas::~TImageCanvas() {
 
 TColor TImageCanvas::Pixel(int x, int y) const {
   cairo_surface_flush(FSurface);
-  const unsigned char* row = cairo_image_surface_get_data(FSurface) + y * cairo_image_surface_get_stride(FSurface);
+  const unsigned char *row = cairo_image_surface_get_data(FSurface) + y * cairo_image_surface_get_stride(FSurface);
   std::uint32_t pixel;
   std::memcpy(&pixel, row + 4 * x, 4);
   return FromPixel(pixel);
 }
 
-void TImageCanvas::SaveToPng(TStream& stream) const {
-  const auto write = [](void* closure, const unsigned char* data, unsigned length) {
-    static_cast<TStream*>(closure)->WriteBuffer(data, length);
+void TImageCanvas::SaveToPng(TStream &stream) const {
+  const auto write = [](void *closure, const unsigned char *data, unsigned length) {
+    static_cast<TStream *>(closure)->WriteBuffer(data, length);
     return CAIRO_STATUS_SUCCESS;
   };
   const cairo_status_t status = cairo_surface_write_to_png_stream(FSurface, write, &stream);
@@ -64,16 +76,16 @@ void TImageCanvas::SetColor(TColor color) {
   cairo_set_source_rgb(FCairo, (rgb & 0xFF) / 255.0, (rgb >> 8 & 0xFF) / 255.0, (rgb >> 16 & 0xFF) / 255.0);
 }
 
-void TImageCanvas::FillRect(const TRect& rect) {
+void TImageCanvas::FillRect(const TRect &rect) {
   SetColor(BrushColor);
   cairo_rectangle(FCairo, rect.Left, rect.Top, rect.Width(), rect.Height());
   cairo_fill(FCairo);
 }
 
-void TImageCanvas::PaintSpans(const TRgn& region, TColor color, bool frame, int w, int h) {
+void TImageCanvas::PaintSpans(const TRgn &region, TColor color, bool frame, int w, int h) {
   const TRect box = region.Box();
   for (int y = std::max(box.Top, 0); y < std::min(box.Bottom, FHeight); ++y)
-    for (const TRgn::TSpan& span : frame ? region.FrameSpans(y, w, h) : region.RowSpans(y)) {
+    for (const TRgn::TSpan &span : frame ? region.FrameSpans(y, w, h) : region.RowSpans(y)) {
       const int first = std::max(span.first, 0);
       const int last = std::min(span.second, FWidth);
       if (first < last) cairo_rectangle(FCairo, first, y, last - first, 1);
@@ -82,25 +94,26 @@ void TImageCanvas::PaintSpans(const TRgn& region, TColor color, bool frame, int 
   cairo_fill(FCairo);
 }
 
-void TImageCanvas::DrawShape(const TRgn& region) {
+void TImageCanvas::DrawShape(const TRgn &region) {
   if (BrushStyle == bsSolid) PaintSpans(region, BrushColor, false, 0, 0);
   const int width = std::max(PenWidth, 1);
   if (PenStyle == psSolid) PaintSpans(region, PenColor, true, width, width);
 }
 
-void TImageCanvas::Rectangle(const TRect& rect) { DrawShape(TRgn::Rect(rect)); }
+void TImageCanvas::Rectangle(const TRect &rect) { DrawShape(TRgn::Rect(rect)); }
 
-void TImageCanvas::RoundRect(const TRect& rect, int ellipseW, int ellipseH) {
+void TImageCanvas::RoundRect(const TRect &rect, int ellipseW, int ellipseH) {
   DrawShape(TRgn::RoundRect(rect, ellipseW, ellipseH));
 }
 
-void TImageCanvas::Ellipse(const TRect& rect) { DrawShape(TRgn::Ellipse(rect)); }
+void TImageCanvas::Ellipse(const TRect &rect) { DrawShape(TRgn::Ellipse(rect)); }
 
-void TImageCanvas::Polygon(const std::vector<TPoint>& points) {
+void TImageCanvas::Polygon(const std::vector<TPoint> &points) {
   if (BrushStyle == bsSolid) PaintSpans(TRgn::Polygon(points, PolyFillMode), BrushColor, false, 0, 0);
   if (PenStyle != psSolid || points.size() < 2) return;
   // Lines through the pixel centres of the vertices, as the Windows pen draws them.
-  for (const TPoint& p : points) cairo_line_to(FCairo, p.X + 0.5, p.Y + 0.5);
+  for (const TPoint &p : points)
+    cairo_line_to(FCairo, p.X + 0.5, p.Y + 0.5);
   cairo_close_path(FCairo);
   cairo_set_line_width(FCairo, std::max(PenWidth, 1));
   cairo_set_line_join(FCairo, CAIRO_LINE_JOIN_ROUND);
@@ -109,23 +122,23 @@ void TImageCanvas::Polygon(const std::vector<TPoint>& points) {
   cairo_stroke(FCairo);
 }
 
-void TImageCanvas::FillRgn(const TRgn& region) {
+void TImageCanvas::FillRgn(const TRgn &region) {
   if (BrushStyle == bsSolid) PaintSpans(region, BrushColor, false, 0, 0);
 }
 
-void TImageCanvas::FrameRgn(const TRgn& region, int w, int h) {
+void TImageCanvas::FrameRgn(const TRgn &region, int w, int h) {
   if (BrushStyle == bsSolid) PaintSpans(region, BrushColor, true, w, h);
 }
 
 // An RGB image shows every colour as it is: there is no palette to realise.
-void TImageCanvas::SelectPalette(const TBitmap& /*bitmap*/) {}
+void TImageCanvas::SelectPalette(const TBitmap & /*bitmap*/) {}
 
-void TImageCanvas::CopyPixels(TPoint position, const TBitmap& bitmap, const TRect& source, const TColor* transparent) {
+void TImageCanvas::CopyPixels(TPoint position, const TBitmap &bitmap, const TRect &source, const TColor *transparent) {
   const TRect from{std::max(source.Left, 0), std::max(source.Top, 0), std::min(source.Right, bitmap.Width()),
                    std::min(source.Bottom, bitmap.Height())};
   const std::uint32_t skip = transparent ? ToPixel(*transparent) : 0;
   cairo_surface_flush(FSurface);
-  unsigned char* data = cairo_image_surface_get_data(FSurface);
+  unsigned char *data = cairo_image_surface_get_data(FSurface);
   const int stride = cairo_image_surface_get_stride(FSurface);
   for (int y = from.Top; y < from.Bottom; ++y) {
     const int ty = position.Y + y - source.Top;
@@ -141,11 +154,11 @@ void TImageCanvas::CopyPixels(TPoint position, const TBitmap& bitmap, const TRec
   cairo_surface_mark_dirty(FSurface);
 }
 
-void TImageCanvas::CopyBitmap(TPoint position, const TBitmap& bitmap, const TRect& source) {
+void TImageCanvas::CopyBitmap(TPoint position, const TBitmap &bitmap, const TRect &source) {
   CopyPixels(position, bitmap, source, nullptr);
 }
 
-void TImageCanvas::CopyBitmapTransparent(TPoint position, const TBitmap& bitmap, const TRect& source,
+void TImageCanvas::CopyBitmapTransparent(TPoint position, const TBitmap &bitmap, const TRect &source,
                                          TColor transparent) {
   CopyPixels(position, bitmap, source, &transparent);
 }
@@ -154,13 +167,13 @@ void TImageCanvas::SelectFont() {
   cairo_select_font_face(FCairo, Font.Name.c_str(), CAIRO_FONT_SLANT_NORMAL,
                          Font.Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(FCairo, Font.Height());
-  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_t *options = cairo_font_options_create();
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
   cairo_set_font_options(FCairo, options);
   cairo_font_options_destroy(options);
 }
 
-void TImageCanvas::TextOut(int x, int y, const std::string& text) {
+void TImageCanvas::TextOut(int x, int y, const std::string &text) {
   SelectFont();
   const std::string utf8 = AnsiToUtf8(text);
   if (BrushStyle == bsSolid) FillRect(Bounds(x, y, TextWidth(text), TextHeight(text)));
@@ -172,7 +185,7 @@ void TImageCanvas::TextOut(int x, int y, const std::string& text) {
   cairo_new_path(FCairo);
 }
 
-int TImageCanvas::TextWidth(const std::string& text) {
+int TImageCanvas::TextWidth(const std::string &text) {
   SelectFont();
   const std::string utf8 = AnsiToUtf8(text);
   cairo_text_extents_t extents;
@@ -180,7 +193,7 @@ int TImageCanvas::TextWidth(const std::string& text) {
   return static_cast<int>(std::lround(extents.x_advance));
 }
 
-int TImageCanvas::TextHeight(const std::string& /*text*/) {
+int TImageCanvas::TextHeight(const std::string & /*text*/) {
   SelectFont();
   cairo_font_extents_t font;
   cairo_font_extents(FCairo, &font);
