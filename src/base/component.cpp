@@ -80,9 +80,11 @@ void TComponent::InsertComponent(TComponent* component) {
 }
 
 void TComponent::RemoveComponent(TComponent* component) {
-  auto it = std::find(FComponents.begin(), FComponents.end(), component);
-  if (it == FComponents.end()) return;
-  FComponents.erase(it);
+  // Searched from the end: an owner destroys its components last first, so that
+  // freeing many of them stays linear.
+  auto it = std::find(FComponents.rbegin(), FComponents.rend(), component);
+  if (it == FComponents.rend()) return;
+  FComponents.erase(std::next(it).base());
   component->FOwner = nullptr;
 }
 

@@ -21,9 +21,10 @@ struct TQueue {
   std::deque<std::shared_ptr<TRequest>> Requests;
 };
 
+// Never destroyed: a thread stopped while statics go away at exit still finds it.
 TQueue& Queue() {
-  static TQueue queue;
-  return queue;
+  static auto* queue = new TQueue;
+  return *queue;
 }
 
 } // namespace

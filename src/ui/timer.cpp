@@ -8,9 +8,10 @@
 namespace run::ui {
 
 namespace {
+// Never destroyed: timers held by objects that outlive it at exit still find it.
 std::vector<TTimer*>& Timers() {
-  static std::vector<TTimer*> timers;
-  return timers;
+  static auto* timers = new std::vector<TTimer*>;
+  return *timers;
 }
 } // namespace
 

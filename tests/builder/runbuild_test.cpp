@@ -26,7 +26,7 @@ class RunbuildCommand : public testing::MasterTest {
 protected:
   void SetUp() override {
     MasterTest::SetUp();
-    for (const char *program : {"runbuild", "run"})
+    for (const char *program : {"runbuild", "run", "runcards"})
       ASSERT_TRUE(std::filesystem::exists(std::string(RUN_BINARY_DIR "/") + program))
           << program << " is missing: build every target";
     std::filesystem::copy(RUN_SOURCE_DIR "/examples/course", DriveC("Course"),
@@ -137,6 +137,17 @@ TEST_F(RunbuildCommand, APosixPathReadsAsZAndTheMastersPathsFollowIt) {
 }
 
 // The sample built with runbuild and installed with run into a fresh prefix.
+TEST_F(RunbuildCommand, RuncardsListsTheApplicationsOfTheInstalledSample) {
+  ASSERT_EQ(Runbuild(Master).ExitCode, 0);
+  ASSERT_EQ(Run("run", "'" + EnglishConfig + "'", "1\\n").ExitCode, 0);
+  const TResult cards = Run("runcards", "list");
+  ASSERT_EQ(cards.ExitCode, 0) << cards.Output;
+  EXPECT_EQ(cards.Output, "Name        Description     Language  Last   Medium\n"
+                          "Notebook                    EN        CZ,EN\n"
+                          "English_A7  English Course  EN        CZ,EN  ORU_ENGLISH\n"
+                          "Dict_A12    English Course  EN        EN     ORU_ENGLISH\n");
+}
+
 TEST_F(RunbuildCommand, TheSampleInstallsWithRunAndUpdatesOnlyWhatChanged) {
   ASSERT_EQ(Runbuild(Master).ExitCode, 0);
   const std::string run = "'" + EnglishConfig + "'";

@@ -8,7 +8,7 @@
 
 #include "framework/idle_manager.h"
 #include "platform/tick.h"
-#include "ui/synchronize.h"
+#include "ui/application.h"
 
 namespace run {
 namespace {
@@ -143,25 +143,40 @@ TEST_F(TimerTest, ManagerIsActiveWhileTimersAreEnabled) {
   EXPECT_TRUE(TimerManager().Timers().empty());
 }
 
-TEST_F(TimerTest, ThreadHandsEveryTickToTheGuiThread) {
+// Both drivers on the real clock, served as the message loop serves them; the
+// handlers run on this (the GUI) thread.
+TEST_F(TimerTest, DriversTickOnTheGuiThread) {
   TimerManager().Clock = &platform::TickCount;
-  TimerManager().SetMode(tm_Thread);
-  EXPECT_FALSE(TimerManager().Active());
-  std::vector<std::thread::id> threads;
-  TMyTimer timer(nullptr);
-  timer.SetInterval(1);
-  timer.OnTimer = [&](TMyTimer*) { threads.push_back(std::this_thread::get_id()); };
-  timer.SetEnabled(true);
-  EXPECT_TRUE(TimerManager().Active());
-  const std::uint32_t start = platform::TickCount();
-  while (threads.size() < 3 && platform::TickCount() - start < 5000) ui::CheckSynchronize();
-  ASSERT_GE(threads.size(), 3u);
-  for (const std::thread::id& id : threads) EXPECT_EQ(id, std::this_thread::get_id());
+  for (const TTimerMode mode : {tm_ToolkitTimer, tm_Thread}) {
+    SCOPED_TRACE(mode);
+    TimerManager().SetMode(mode);
+    EXPECT_FALSE(TimerManager().Active());
+    std::vector<std::thread::id> threads;
+    TMyTimer timer(nullptr);
+    timer.SetInterval(1);
+    timer.OnTimer = [&](TMyTimer*) { threads.push_back(std::this_thread::get_id()); };
+    timer.SetEnabled(true);
+    EXPECT_TRUE(TimerManager().Active());
+    const std::uint32_t start = platform::TickCount();
+    while (threads.size() < 3 && platform::TickCount() - start < 5000) ui::Application().DoBackgroundWork();
+    ASSERT_GE(threads.size(), 3u);
+    for (const std::thread::id& id : threads) EXPECT_EQ(id, std::this_thread::get_id());
 
-  // A handler may stop the thread that handed it the tick.
-  timer.OnTimer = [&](TMyTimer*) { TimerManager().SetMode(tm_None); };
-  while (TimerManager().Mode() == tm_Thread && platform::TickCount() - start < 5000) ui::CheckSynchronize();
-  EXPECT_EQ(TimerManager().Mode(), tm_None);
+    // A handler may stop the driver that called it.
+    timer.OnTimer = [&](TMyTimer*) { TimerManager().SetMode(tm_None); };
+    while (TimerManager().Mode() == mode && platform::TickCount() - start < 5000) ui::Application().DoBackgroundWork();
+    EXPECT_EQ(TimerManager().Mode(), tm_None);
+  }
+}
+
+TEST_F(TimerTest, SwitchingTheDriverKeepsEnabledTimersTicking) {
+  TMyTimer timer(nullptr);
+  timer.SetInterval(10);
+  timer.SetEnabled(true);
+  TimerManager().SetMode(tm_Thread);
+  EXPECT_TRUE(TimerManager().Active());
+  TimerManager().SetMode(tm_ToolkitTimer);
+  EXPECT_TRUE(TimerManager().Active());
 }
 
 TEST(IdleManager, CallsEveryHandlerInOrderFromTheIdleEvent) {
