@@ -191,19 +191,12 @@ bool TRgn::Contains(int x, int y) const {
 
 TRect TRgn::Box() const {
   if (FKind == TKind::Round) return FRect;
-  TRect box;
-  bool any = false;
-  if (FKind == TKind::Polygon) {
-    const auto [low, high] =
-        std::minmax_element(FPoints.begin(), FPoints.end(), [](const TPoint &a, const TPoint &b) { return a.Y < b.Y; });
-    for (int y = low->Y; y < high->Y; ++y) {
-      const TSpans spans = RowSpans(y);
-      if (spans.empty()) continue;
-      if (!any) box = {spans.front().first, y, spans.back().second, y + 1};
-      box = {std::min(box.Left, spans.front().first), box.Top, std::max(box.Right, spans.back().second), y + 1};
-      any = true;
-    }
-  }
+  if (FKind == TKind::Empty) return {};
+  // The vertices' extent: every pixel centre inside lies before its right and
+  // bottom edges. Found without scanning rows, which a large polygon makes costly.
+  TRect box{FPoints.front().X, FPoints.front().Y, FPoints.front().X, FPoints.front().Y};
+  for (const TPoint &p : FPoints)
+    box = {std::min(box.Left, p.X), std::min(box.Top, p.Y), std::max(box.Right, p.X), std::max(box.Bottom, p.Y)};
   return box;
 }
 

@@ -30,7 +30,8 @@ public:
 
   void Offset(int dx, int dy);
   bool Contains(int x, int y) const;
-  // The smallest rectangle holding every pixel; empty (all 0) for an empty region.
+  // A rectangle holding every pixel (for a polygon its vertices' extent); all 0 for
+  // an empty region.
   TRect Box() const;
   TSpans RowSpans(int y) const;
   // The pixels of the region that lie less than w columns or h rows from its edge.
