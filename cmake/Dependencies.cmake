@@ -13,3 +13,12 @@ target_link_libraries(runcore PUBLIC CURL::libcurl)
 # zlib: the peer of the compression benchmark.
 find_package(ZLIB REQUIRED)
 list(APPEND RUN_BENCH_LIBS ZLIB::ZLIB)
+# The drawing canvas of the graphic controls paints into an RGB image with Cairo
+# (shapes, text, PNG output); BMP pictures are read with stb_image, whose
+# implementation is compiled into the core (BMP only) so sanitizers and fuzzers see it.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+target_link_libraries(runcore PUBLIC PkgConfig::CAIRO)
+find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+target_include_directories(runcore SYSTEM PRIVATE ${STB_INCLUDE_DIR})
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/ui/stb_image_bmp.cpp PROPERTIES COMPILE_OPTIONS -w)
