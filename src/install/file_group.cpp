@@ -32,8 +32,8 @@ void TFileGroup::DoConvert() {
   const std::string image = GetItemPath(TItemPathKind::ImageFile);
   CreateDirPath(image.substr(0, image.rfind('\\') + 1));
   TWritingGroupData writing;
-  {
-    TFileStream out(image, fmCreate);
+  DestSize = static_cast<std::int32_t>(WriteImageFile(image, [&](const std::string &file) {
+    TFileStream out(file, fmCreate);
     if (HasFlag(fg_GroupNotCompress)) {
       WriteBinaryObject(out, *this);
     } else {
@@ -42,8 +42,7 @@ void TFileGroup::DoConvert() {
       plain.SetPosition(0);
       PackStream(plain, out);
     }
-  }
-  DestSize = static_cast<std::int32_t>(GetFileSizeByName(image));
+  }));
 }
 
 void TFileGroup::ReadSourceInfo() {

@@ -155,11 +155,19 @@ void TFileItem::DoConvert() {
   const std::string image = GetItemPath(TItemPathKind::ImageFile);
   CreateDirPath(image.substr(0, image.rfind('\\') + 1));
   const std::string source = GetItemPath(TItemPathKind::SourceFile);
-  if (HasFlag(fg_SingleNotCompress))
-    CopyFileByStream(source, image);
-  else
-    PackFile(source, image);
-  DestSize = static_cast<std::int32_t>(GetFileSizeByName(image));
+  DestSize = static_cast<std::int32_t>(WriteImageFile(image, [&](const std::string &file) {
+    if (HasFlag(fg_SingleNotCompress))
+      CopyFileByStream(source, file);
+    else
+      PackFile(source, file);
+  }));
+}
+
+std::int64_t TFileItem::WriteImageFile(const std::string &image,
+                                       const std::function<void(const std::string &)> &write) const {
+  if (TInstallManager *builder = InstallManager()) return builder->WriteOutput(image, write);
+  write(image);
+  return GetFileSizeByName(image);
 }
 
 void TFileItem::ReadSourceInfo() { throw Exception("Abstract error"); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -70,6 +71,9 @@ public:
 
   // Builder: makes the distribution copy and records DestSize.
   virtual void DoConvert();
+  // Builder: writes image through write (given the name to write to), as the
+  // running build stages the medium's files; the size written.
+  std::int64_t WriteImageFile(const std::string &image, const std::function<void(const std::string &)> &write) const;
   // Builder: takes time stamp and version from the source file.
   virtual void ReadSourceInfo();
   // Installer: decides whether the item must be installed.
