@@ -15,17 +15,17 @@ namespace run {
 class TStagedFiles {
 public:
   TStagedFiles() = default;
-  TStagedFiles(const TStagedFiles &) = delete;
-  TStagedFiles &operator=(const TStagedFiles &) = delete;
+  TStagedFiles(const TStagedFiles&) = delete;
+  TStagedFiles& operator=(const TStagedFiles&) = delete;
   // Removes what was written and not put in place.
   ~TStagedFiles();
 
   // Raises "Cannot write file %s" with the reason when a file at path could not be
   // replaced (a read-only file, a folder); to be asked before the work starts.
-  static void CheckWritable(const std::string &path);
+  static void CheckWritable(const std::string& path);
   // Runs write with the temporary name of path and returns the size written. A
   // failure names path rather than the temporary, which is removed.
-  std::int64_t Write(const std::string &path, const std::function<void(const std::string &)> &write);
+  std::int64_t Write(const std::string& path, const std::function<void(const std::string&)>& write);
   // Puts every written file in place, in the order written.
   void Commit();
 

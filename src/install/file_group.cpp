@@ -1,10 +1,10 @@
 #include "install/file_group.h"
 
 #include "base/config_io.h"
-#include "base/file_utils.h"
-#include "base/properties.h"
 #include "base/exception.h"
+#include "base/file_utils.h"
 #include "base/format.h"
+#include "base/properties.h"
 #include "compress/packed_stream.h"
 #include "compress/stream_codec.h"
 #include "install/files_manager.h"

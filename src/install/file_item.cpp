@@ -80,8 +80,8 @@ std::string TFileItem::TargetDirectory() const {
   if (SameText(InstalTarget, "BasicPrgPath")) return manager ? manager->BasicPrgPath : std::string();
   const std::string directory = manager ? manager->TargetPath(InstalTarget) : std::string();
   if (directory.empty())
-    throw EUnsafePath(Format("TFileItem.GetItemPath: Unknown target folder \"%s\" in item \"%s\"", InstalTarget,
-                             ItemName(*this)));
+    throw EUnsafePath(
+        Format("TFileItem.GetItemPath: Unknown target folder \"%s\" in item \"%s\"", InstalTarget, ItemName(*this)));
   return directory;
 }
 

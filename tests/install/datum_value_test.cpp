@@ -12,8 +12,8 @@
 #include "install/version_value.h"
 #include "install_fixture.h"
 #include "message_of.h"
-#include "platform/posix/disk_space.h"
 #include "platform/pe_image.h"
+#include "platform/posix/disk_space.h"
 
 namespace run {
 namespace {

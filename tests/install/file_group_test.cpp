@@ -82,8 +82,8 @@ TEST_F(FileGroup, ADamagedGroupNamesItsFileAndKeepsWhatWasWritten) {
     const char *Error;
     std::optional<bool> FirstWritten; // none: unpacked whole or streamed, either is sound
   } cases[] = {
-      {"cut", false, [](const std::string &image) { return image.substr(0, image.size() - 1000); },
-       "Stream read error", true},
+      {"cut", false, [](const std::string &image) { return image.substr(0, image.size() - 1000); }, "Stream read error",
+       true},
       {"garbage", false, [](const std::string &image) { return std::string(image.size(), 'x'); },
        "Invalid stream format", false},
       {"unknown class", false,
@@ -99,7 +99,8 @@ TEST_F(FileGroup, ADamagedGroupNamesItsFileAndKeepsWhatWasWritten) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Case);
     Group->Flags = c.Framed ? 0 : 1u << fg_GroupNotCompress;
-    while (Group->ComponentCount() > 0) delete Group->Components(0);
+    while (Group->ComponentCount() > 0)
+      delete Group->Components(0);
     Member("first.txt", "first");
     Member("second.txt", std::string(3000, '2'));
     BuildAndLoad();
@@ -121,7 +122,8 @@ TEST_F(FileGroup, AMissingGroupFileIsTheFileLayersError) {
   BuildAndLoad();
   std::filesystem::remove(DriveC("Medium/Data/lessons.grp"));
   Manager->PrepareInstall(&Window);
-  EXPECT_EQ(MessageOf([&] { Manager->RunInstall(&Window); }).rfind("Cannot open file C:/Medium/Data/lessons.grp", 0), 0u);
+  EXPECT_EQ(MessageOf([&] { Manager->RunInstall(&Window); }).rfind("Cannot open file C:/Medium/Data/lessons.grp", 0),
+            0u);
 }
 
 // A member whose name in the group file leaves its folder is refused with the

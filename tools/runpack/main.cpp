@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "base/exception.h"
-#include "base/staged_files.h"
-#include "base/tool_runner.h"
 #include "base/format.h"
+#include "base/staged_files.h"
 #include "base/stream.h"
+#include "base/tool_runner.h"
 #include "compress/packed_stream.h"
 #include "compress/stream_codec.h"
 

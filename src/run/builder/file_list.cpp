@@ -28,8 +28,7 @@ namespace {
 // Every child of the manager is a list; anything else is a type error.
 TFileList &AsFileList(TComponent *c) {
   auto *list = dynamic_cast<TFileList *>(c);
-  if (!list)
-    throw Exception(Format("TFileListManager: %s", ClassMismatchText(*c, "TFileList")));
+  if (!list) throw Exception(Format("TFileListManager: %s", ClassMismatchText(*c, "TFileList")));
   return *list;
 }
 } // namespace

@@ -93,7 +93,7 @@ void TInstallManager::AddBookCards() {
 }
 
 std::int64_t TInstallManager::WriteOutput(const std::string &path,
-                                         const std::function<void(const std::string &)> &write) {
+                                          const std::function<void(const std::string &)> &write) {
   if (Outputs) return Outputs->Write(path, write);
   write(path);
   return GetFileSizeByName(path);
@@ -117,7 +117,8 @@ void TInstallManager::Execute() {
   // Before the medium is touched: every name must stay inside the image, and every
   // file that will be replaced must be writable.
   for (TComponent *c : files.ComponentList())
-    if (auto *item = dynamic_cast<TFileItem *>(c)) TStagedFiles::CheckWritable(item->GetItemPath(TItemPathKind::ImageFile));
+    if (auto *item = dynamic_cast<TFileItem *>(c))
+      TStagedFiles::CheckWritable(item->GetItemPath(TItemPathKind::ImageFile));
   TStagedFiles::CheckWritable(ConfigFileName);
 
   for (int index = 0; index < cd.Instances.Count(); ++index)
