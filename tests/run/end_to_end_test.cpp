@@ -13,6 +13,7 @@
 #include "base/file_utils.h"
 #include "datasrc/http_server.h"
 #include "install/datum_value.h"
+#include "install/file_group.h"
 #include "install/files_manager.h"
 #include "install/register_install.h"
 #include "run/builder/install_manager.h"
@@ -201,6 +202,24 @@ TEST_F(EndToEnd, AFailureWhileCopyingGivesOneErrorBoxAndNoStart) {
   EXPECT_EQ(run.Exit, 0);
   EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '['), 1) << run.Err;
   EXPECT_NE(run.Err.find("English (Setup)"), std::string::npos) << run.Err;
+  EXPECT_EQ(Started(), "");
+}
+
+TEST_F(EndToEnd, ADamagedGroupFileGivesOneErrorBoxNamingItAndNoStart) {
+  auto *group = new TFileGroup(Files);
+  group->Path = "lessons.grp";
+  new TDatumValue(group);
+  static_cast<TDatumValue *>(group->Components(0))->Path = "l1.txt";
+  WriteHost(DriveC("Src/l1.txt"), std::string(3000, 'l'));
+  Viewer("Lessons\\go.sh", "ENG", "English");
+  Build();
+  WriteHost(DriveC("Medium/lessons.grp"), "garbage");
+  const TOutcome run = Run("'C:\\Medium\\run.cfg'");
+  EXPECT_EQ(run.Exit, 0);
+  EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '['), 1) << run.Err;
+  EXPECT_NE(run.Err.find("Damaged group file \"C:/Medium/lessons.grp\": Invalid stream format"), std::string::npos)
+      << run.Err;
+  EXPECT_FALSE(Installed("l1.txt"));
   EXPECT_EQ(Started(), "");
 }
 

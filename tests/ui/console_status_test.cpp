@@ -65,6 +65,18 @@ TEST_F(ConsoleStatus, OnATerminalOneLineIsRedrawn) {
                            "\rRun program...  FILE3.DAT  [####################]  Total: 3000" + clear + "\n");
 }
 
+TEST_F(ConsoleStatus, ControlCharactersInNamesAreShownNotObeyed) {
+  for (const bool terminal : {true, false}) {
+    Install("", terminal);
+    ProgressForm form;
+    form.Message->SetCaption("Updating \x1b[2J\rfiles");
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    const std::string shown = Out.str();
+    EXPECT_NE(shown.find("Updating ^[[2J^Mfiles"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("\x1b[2J"), std::string::npos) << shown;
+  }
+}
+
 TEST_F(ConsoleStatus, ElsewhereOnlyTheMessagesAreWritten) {
   Install("");
   ProgressForm form;
