@@ -31,7 +31,7 @@ struct ProgressForm : TForm {
     Bar->SetMax(3);
   }
   void DoShow() override {
-    Message->SetCaption("Updating files ...");
+    Message->SetCaption(ShownMessage);
     PostMessage(WM_WORK);
   }
   void Dispatch(TMessage& message) override {
@@ -51,6 +51,7 @@ struct ProgressForm : TForm {
   TProgressBar* Bar;
   TLabel* Total;
   bool CloseAtEnd = true;
+  std::string ShownMessage = "Updating files ...";
 };
 
 TEST_F(ConsoleStatus, OnATerminalOneLineIsRedrawn) {
@@ -69,7 +70,7 @@ TEST_F(ConsoleStatus, ControlCharactersInNamesAreShownNotObeyed) {
   for (const bool terminal : {true, false}) {
     Install("", terminal);
     ProgressForm form;
-    form.Message->SetCaption("Updating \x1b[2J\rfiles");
+    form.ShownMessage = "Updating \x1b[2J\rfiles";
     EXPECT_EQ(form.ShowModal(), mrOk);
     const std::string shown = Out.str();
     EXPECT_NE(shown.find("Updating ^[[2J^Mfiles"), std::string::npos) << shown;
