@@ -130,7 +130,7 @@ TEST_F(DatumValue, AFailedCopyLeavesTheOldFileWhole) {
     EXPECT_EQ(e.Message, Shared + "a.txt");
   }
   EXPECT_EQ(FileToString(Shared + "a.txt"), "old content");
-  EXPECT_FALSE(std::filesystem::exists(DriveC("windows/Oru/a.txt.~new")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(DriveC("windows/Oru")), {}), 1); // no temporary
 
   item.IgnoreUserInstallError = true;
   item.DoUserInstall(0); // dropped, the pass goes on
