@@ -84,8 +84,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.end_headers()
 
 
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        pass  # a client that went away (a killed run) is no news
+
+
 def main():
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server = Server(("127.0.0.1", 0), Handler)
     temporary = sys.argv[1] + ".tmp"
     with open(temporary, "w") as out:
         out.write(str(server.server_address[1]))
