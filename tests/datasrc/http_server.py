@@ -7,6 +7,7 @@ Usage: http_server.py PORT_FILE [DIR]   (writes the port number there once liste
   /cut          announces 100000 bytes, sends 1000 and closes the connection
   /endless      a body without a length that goes on (up to 256 MiB or 60 s)
   /slowfiles/P  as /files/P, sent in 4 KiB pieces with a pause after each
+  /files/P.endless  as /endless, whatever is below DIR
   anything else 404
 """
 import http.server
@@ -41,7 +42,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Location", "/data/" + parts[1])
             self.send_header("Content-Length", "0")
             self.end_headers()
-        elif parts == ["endless"]:
+        elif parts == ["endless"] or (parts[0] == "files" and parts[-1].endswith(".endless")):
             self.send_response(200)
             self.send_header("Connection", "close")
             self.end_headers()
