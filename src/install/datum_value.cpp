@@ -80,6 +80,8 @@ void TDatumValue::DoUserInstall(int phase) {
     ReplaceFile(target, Time, [&](TStream &out) { source->CopyTo(out); });
   } catch (const EAbort &) {
     throw;
+  } catch (const EPKWareError &) {
+    throw; // damaged data on the medium, noticed while unpacking: not a failed copy
   } catch (const std::exception &) {
     if (!IgnoreUserInstallError) throw EViolationError(target);
   }

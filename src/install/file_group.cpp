@@ -51,6 +51,9 @@ void TFileGroup::ReadSourceInfo() {
 void TFileGroup::DoUserInstall(int phase) {
   if (phase != 0) return TFileItem::DoUserInstall(phase);
   std::unique_ptr<TStream> source = OpenInstallSource();
+  // The group's reader needs the size, so the group is unpacked whole here, where
+  // damaged framed data is reported as such.
+  source->Size();
   // A detached group resolves its members' targets against the same files manager;
   // its members install themselves while they are read.
   TFileGroup detached(nullptr);
