@@ -5,7 +5,6 @@
 #include <random>
 #include <thread>
 
-#include "base/exception.h"
 #include "base/file_utils.h"
 #include "base/format.h"
 #include "platform/error.h"
@@ -61,12 +60,15 @@ void RemoveNoted(platform::FileHandle handle) {
 TRunLock::TRunLock(const std::string &path) : FPath(path) {
   CreateDirPath(DirectoryOf(path));
   FHandle = OpenOrCreate(path);
-  if (FHandle == platform::InvalidFileHandle) throw EStreamError(Format("Cannot open file %s", path));
-  Take();
+  // Where not even the lock file can be written, no run can write the shared folder
+  // either: this run goes on without the lock, so an installation that is up to date
+  // still starts.
+  if (FHandle == platform::InvalidFileHandle) FHeld = true;
+  else Take();
 }
 
 TRunLock::~TRunLock() {
-  if (FHeld) {
+  if (FHeld && FHandle != platform::InvalidFileHandle) {
     NotesHandle = platform::InvalidFileHandle;
     platform::FileSeek(FHandle, 0, platform::SeekOrigin::Beginning);
     platform::FileTruncate(FHandle);

@@ -14,8 +14,8 @@ namespace run {
 class TRunLock {
 public:
   // Opens the lock file at path (created when missing, with its folder) and takes
-  // the lock when no other run holds it; raises "Cannot open file %s" when the file
-  // cannot be opened.
+  // the lock when no other run holds it. A lock file that cannot be opened (a
+  // read-only folder) counts as held: nothing can be written there anyway.
   explicit TRunLock(const std::string &path);
   // Releases the lock; what this run noted is done with and is forgotten.
   ~TRunLock();

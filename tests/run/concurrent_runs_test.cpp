@@ -128,6 +128,13 @@ protected:
       }
     }
   }
+  // Whether a temporary file is being written in the installation.
+  bool Writing() const {
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(DriveC("windows/Oru/Data"), error))
+      if (entry.path().filename().string().find(".~new") != std::string::npos) return true;
+    return false;
+  }
   // Temporaries, partial downloads and cached copies anywhere in the prefix.
   std::vector<std::string> Leftovers() const {
     std::vector<std::string> found;
@@ -153,15 +160,17 @@ TEST_F(RunsOnOneInstallation, TwoRunsAtOnceTakeTurnsAndInstallEveryFileWhole) {
   for (const bool web : {false, true}) {
     for (int round = 0; round < rounds; ++round) {
       OldInstallation();
-      // The first run is slowed: by a slow server on the web, by being stopped
-      // for a while on a local medium.
+      // The first run is slowed: by a slow server on the web; on a local medium by
+      // being stopped once it writes its first file, for long enough in the first
+      // round that the second must be seen waiting.
       const pid_t first = Start(Config(web, true), "first");
-      const auto lockFile = DriveC("windows/Oru/run.lock");
-      for (int i = 0; i < 500 && ReadHost(lockFile).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      if (!web) ::kill(first, SIGSTOP);
+      if (!web) {
+        for (int i = 0; i < 1000 && !Writing(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ::kill(first, SIGSTOP);
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(random() % 20));
       const pid_t second = Start(Config(web), "second");
-      std::this_thread::sleep_for(std::chrono::milliseconds(web ? 0 : 300));
+      std::this_thread::sleep_for(std::chrono::milliseconds(web ? 0 : round == 0 ? 500 : random() % 100));
       if (!web) ::kill(first, SIGCONT);
       Finish(first);
       Finish(second);
