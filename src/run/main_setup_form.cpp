@@ -125,6 +125,7 @@ void TMainSetupForm::LockInstallation() {
   FRunLock = std::make_unique<TRunLock>(SharedDirectory() + "run.lock");
   if (FRunLock->Held()) return;
   FWaiting = true;
+  ProgressMsg->SetCaption(Lang(WaitingText));
   struct TWaited {
     bool &Waiting;
     ~TWaited() { Waiting = false; }
@@ -135,7 +136,6 @@ void TMainSetupForm::LockInstallation() {
 
 void TMainSetupForm::DoShow() {
   if (FWaiting) {
-    ProgressMsg->SetCaption(Lang(WaitingText));
     PostMessage(WM_WAITRUN);
     return;
   }

@@ -176,7 +176,12 @@ TEST_F(RunsOnOneInstallation, TwoRunsAtOnceTakeTurnsAndInstallEveryFileWhole) {
       Finish(second);
       CheckInstallation(true);
       EXPECT_EQ(Leftovers(), std::vector<std::string>{});
-      sawWaiting = sawWaiting || Output("second").find("Waiting for another installation to finish ...") != std::string::npos;
+      // A run that waited decides afresh: the first has brought everything up to date.
+      const std::string said = Output("second");
+      if (said.find("Waiting for another installation to finish ...") != std::string::npos) {
+        sawWaiting = true;
+        EXPECT_EQ(said, "Waiting for another installation to finish ...\n");
+      }
     }
   }
   EXPECT_TRUE(sawWaiting) << Output("second");

@@ -135,7 +135,7 @@ std::uint32_t Download(const std::string& url, const std::string& hostBase, bool
   CURL* curl = curl_easy_init();
   if (!curl) {
     ::close(transfer.Fd);
-    ::unlink(hostPart.c_str());
+    if (named) ::unlink(hostPart.c_str());
     return inetDownloadFailure;
   }
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -163,7 +163,7 @@ std::uint32_t Download(const std::string& url, const std::string& hostBase, bool
   const std::uint32_t result = ResultOf(code, httpStatus);
   if (result != 0) {
     ::close(transfer.Fd);
-    ::unlink(hostPart.c_str());
+    if (named) ::unlink(hostPart.c_str());
     return result;
   }
   if (callback) callback->OnProgress(Clamp(received), Clamp(received), bsEndDownloadData);
