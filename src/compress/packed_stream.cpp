@@ -21,7 +21,8 @@ public:
     while (done < count) {
       if (PieceAt == Piece.Size) {
         if (Piece.Last) {
-          if (Piece.Result != pk_NoError) throw EPKWareError(Piece.Result);
+          // The bytes decoded before damaged data are handed out first.
+          if (Piece.Result != pk_NoError && done == 0) throw EPKWareError(Piece.Result);
           break;
         }
         Piece = ExplodeNext(Work.get());

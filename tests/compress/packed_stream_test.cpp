@@ -219,21 +219,24 @@ TEST(VirtStream, RaisesForDamagedFramedDataAndReleasesTheStream) {
     EXPECT_EQ(e.Message, "PKWareError \"BAD_DATA\"");
   }
   EXPECT_TRUE(destroyed);
-  // A cut stream is noticed where it ends, by a reader and by a copy alike.
+  // A cut stream is noticed where it ends, by a reader and by a copy alike, after
+  // every byte decoded before the cut has been handed out.
   const std::string cut = Framed(RandomBytes(50000, 4, 7)).substr(0, 2000);
+  TMemoryStream cutSource(cut.substr(4)), decoded;
+  EXPECT_THROW(DecompressStream(cutSource, decoded), EPKWareError);
   for (const bool copy : {false, true}) {
     TVirtStream v(std::make_unique<TMemoryStream>(cut));
+    TMemoryStream out;
     try {
-      TMemoryStream out;
-      char buffer[4096];
+      char buffer[7];
       if (copy) v.CopyTo(out);
       else
-        while (v.Read(buffer, sizeof buffer) > 0) {
-        }
+        while (const std::int32_t n = v.Read(buffer, sizeof buffer)) out.WriteBuffer(buffer, n);
       ADD_FAILURE() << "read to the end";
     } catch (const EPKWareError& e) {
       EXPECT_EQ(e.Message, "PKWareError \"ABORT\"");
     }
+    EXPECT_TRUE(out.Bytes() == decoded.Bytes()) << copy;
   }
 }
 
