@@ -40,15 +40,18 @@ void RemoveNoted(platform::FileHandle handle) {
   std::string notes;
   char buffer[4096];
   platform::FileSeek(handle, 0, platform::SeekOrigin::Beginning);
-  for (std::int32_t n; (n = platform::FileRead(handle, buffer, sizeof buffer)) > 0;) notes.append(buffer, n);
+  for (std::int32_t n; (n = platform::FileRead(handle, buffer, sizeof buffer)) > 0;)
+    notes.append(buffer, n);
   std::size_t start = 0;
   while (start < notes.size()) {
     std::size_t end = notes.find('\n', start);
     if (end == std::string::npos) end = notes.size();
     std::string line = notes.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (IsUrl(line)) platform::UrlCacheRemove(line);
-    else if (IsTemporaryName(line)) platform::FileDelete(line);
+    if (IsUrl(line))
+      platform::UrlCacheRemove(line);
+    else if (IsTemporaryName(line))
+      platform::FileDelete(line);
     start = end + 1;
   }
   platform::FileSeek(handle, 0, platform::SeekOrigin::Beginning);
@@ -63,8 +66,10 @@ TRunLock::TRunLock(const std::string &path) : FPath(path) {
   // Where not even the lock file can be written, no run can write the shared folder
   // either: this run goes on without the lock, so an installation that is up to date
   // still starts.
-  if (FHandle == platform::InvalidFileHandle) FHeld = true;
-  else Take();
+  if (FHandle == platform::InvalidFileHandle)
+    FHeld = true;
+  else
+    Take();
 }
 
 TRunLock::~TRunLock() {

@@ -19,7 +19,8 @@ using ReplaceFileTest = testing::InstallTest;
 // Host names in the directory of C:\windows\Oru\.
 std::vector<std::string> Names(const std::string &dir) {
   std::vector<std::string> names;
-  for (const auto &entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+  for (const auto &entry : std::filesystem::directory_iterator(dir))
+    names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }

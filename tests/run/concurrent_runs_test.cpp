@@ -4,8 +4,8 @@
 //   RUN_TEST_ROUNDS  rounds of two runs at once, per medium (default 4)
 //   RUN_TEST_KILLS   killed runs, per medium (default 6)
 //   RUN_TEST_FRAMED_MB  unpacked size of the large framed file (default 48)
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -42,7 +42,8 @@ int EnvNumber(const char *name, int fallback) {
 std::string Content(int i, std::size_t size) {
   std::string bytes(size, '\0');
   std::mt19937 random(static_cast<unsigned>(i));
-  for (std::size_t at = 0; at < size; ++at) bytes[at] = static_cast<char>("abcdefgh"[random() % 8]);
+  for (std::size_t at = 0; at < size; ++at)
+    bytes[at] = static_cast<char>("abcdefgh"[random() % 8]);
   return bytes;
 }
 
@@ -165,7 +166,8 @@ TEST_F(RunsOnOneInstallation, TwoRunsAtOnceTakeTurnsAndInstallEveryFileWhole) {
       // round that the second must be seen waiting.
       const pid_t first = Start(Config(web, true), "first");
       if (!web) {
-        for (int i = 0; i < 1000 && !Writing(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 0; i < 1000 && !Writing(); ++i)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ::kill(first, SIGSTOP);
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(random() % 20));
@@ -217,7 +219,8 @@ public:
   explicit TPatternStream(std::int64_t size) : Length(size) {}
   std::int32_t Read(void *buffer, std::int32_t count) override {
     const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(count, Length - Pos));
-    for (std::int32_t i = 0; i < n; ++i) static_cast<char *>(buffer)[i] = static_cast<char>((Pos + i) / 4096 % 7);
+    for (std::int32_t i = 0; i < n; ++i)
+      static_cast<char *>(buffer)[i] = static_cast<char>((Pos + i) / 4096 % 7);
     Pos += n;
     return n;
   }
