@@ -21,7 +21,8 @@ public:
       Handle = platform::FileCreateNew(Name);
       if (Handle == platform::InvalidFileHandle && platform::LastError() != platform::errAlreadyExists) break;
     }
-    if (Handle == platform::InvalidFileHandle) throw EStreamError(Format("Cannot create file %s", Name));
+    // Named by the file the user knows, not by the temporary name.
+    if (Handle == platform::InvalidFileHandle) throw EStreamError(Format("Cannot create file %s", target));
   }
   ~TTemporaryFile() override { Close(); }
 
