@@ -79,15 +79,17 @@ void TDatumValue::AdjustIsInstall() { IsInstall = TimeRuleSaysInstall(); }
 
 void TDatumValue::DoUserInstall(int phase) {
   if (phase != 0) return;
-  std::unique_ptr<TStream> source = OpenInstallSource();
+  std::unique_ptr<TVirtStream> source = OpenInstallSource();
   const std::string target = GetItemPath(TItemPathKind::TargetFile);
   try {
     if (HasFlag(fg_ErrorIfExists) && FileExists(target))
       throw Exception(Format("TDatumValue.DoUserInstall: File already exists (\"%s\")", target));
     CreateDirPath(DirectoryOf(target));
-    ReplaceFile(target, Time, [&](TStream &out) { out.CopyFrom(*source, source->Size() - source->Position()); });
+    ReplaceFile(target, Time, [&](TStream &out) { source->CopyTo(out); });
   } catch (const EAbort &) {
     throw;
+  } catch (const EPKWareError &) {
+    throw; // damaged data on the medium, noticed while unpacking: not a failed copy
   } catch (const std::exception &error) {
     if (!IgnoreUserInstallError) throw EViolationError(target, FailureCause(error));
   }

@@ -56,6 +56,9 @@ void TFileGroup::DoUserInstall(int phase) {
   std::unique_ptr<TStream> source;
   try {
     source = OpenInstallSource();
+    // The group's reader needs the size, so the group is unpacked whole here, where
+    // damaged framed data is reported as such.
+    source->Size();
     // A detached group resolves its members' targets against the same files
     // manager; its members install themselves while they are read.
     TFileGroup detached(nullptr);

@@ -125,7 +125,7 @@ TFilesManager *TFileItem::FilesManager() const {
   return dynamic_cast<TFilesManager *>(Manager());
 }
 
-std::unique_ptr<TStream> TFileItem::OpenInstallSource(TSetupProgressTotals *totals,
+std::unique_ptr<TVirtStream> TFileItem::OpenInstallSource(TSetupProgressTotals *totals,
                                                       const TSetupProgressProc &progress) const {
   if (progress) progress(-1, -1, totals);
   const std::string source = GetItemPath(TItemPathKind::InstallSource);
@@ -139,12 +139,12 @@ std::unique_ptr<TStream> TFileItem::OpenInstallSource(TSetupProgressTotals *tota
     if (progress) progress(DestSize, DestSize, totals);
     return stream;
   }
-  if (IsWebPath(source)) return OpenPackedFile(UrlDownloadToCache(source, 0, handler));
+  if (IsWebPath(source)) return OpenPacked(UrlOpenCachedFile(source, 0, handler, DestSize));
   throw Exception(
       Format("TFileItem.OpenInstallSource: Cannot open \"%s\": neither a local path nor a web location", source));
 }
 
-std::unique_ptr<TStream> TFileItem::OpenInstallSource() const {
+std::unique_ptr<TVirtStream> TFileItem::OpenInstallSource() const {
   TFilesManager *manager = FilesManager();
   ISetupCallBack *window = manager ? manager->Window : nullptr;
   if (!window) return OpenInstallSource(nullptr, {});

@@ -10,6 +10,7 @@
 #include "base/exception.h"
 #include "base/shared_folder.h"
 #include "base/stream.h"
+#include "compress/packed_stream.h"
 #include "install/item.h"
 #include "install/setup_callback.h"
 
@@ -63,11 +64,12 @@ public:
   bool NeedsInstall() const;
   TFilesManager *FilesManager() const;
 
-  // The item's data from the medium, unpacked when it was stored framed; reports
-  // progress through progress (which may be empty) with totals.
-  std::unique_ptr<TStream> OpenInstallSource(TSetupProgressTotals *totals, const TSetupProgressProc &progress) const;
+  // The item's data from the medium, unpacked as it is read when it was stored
+  // framed; reports progress through progress (which may be empty) with totals. A
+  // download is bounded by what DestSize says and leaves the cache with the stream.
+  std::unique_ptr<TVirtStream> OpenInstallSource(TSetupProgressTotals *totals, const TSetupProgressProc &progress) const;
   // The same, reporting to the files manager's progress window when there is one.
-  std::unique_ptr<TStream> OpenInstallSource() const;
+  std::unique_ptr<TVirtStream> OpenInstallSource() const;
 
   // Builder: makes the distribution copy and records DestSize.
   virtual void DoConvert();

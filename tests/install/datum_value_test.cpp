@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <random>
 
 #include "base/config_io.h"
 #include "base/exception.h"
 #include "base/file_utils.h"
 #include "compress/packed_stream.h"
+#include "compress/stream_codec.h"
 #include "install/version_value.h"
 #include "install_fixture.h"
 #include "message_of.h"
@@ -165,6 +167,33 @@ TEST_F(DatumValue, ACopyOntoAFolderSaysAccessIsDenied) {
     EXPECT_EQ(e.Message, Shared + "a.txt: Access is denied.");
     EXPECT_EQ(e.Target, Shared + "a.txt");
   }
+  EXPECT_EQ(FileToString(Shared + "a.txt"), "old content");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(DriveC("windows/Oru")), {}), 1); // no temporary
+
+  item.IgnoreUserInstallError = true;
+  item.DoUserInstall(0); // dropped, the pass goes on
+  EXPECT_EQ(FileToString(Shared + "a.txt"), "old content");
+}
+
+TEST_F(DatumValue, DamagedFramedDataIsReportedAsSuchAndLeavesTheOldFileWhole) {
+  std::string bytes(50000, 'x');
+  std::mt19937 random(5);
+  for (char &c : bytes) c = static_cast<char>(random() % 16);
+  Put(Medium + "plain.txt", bytes);
+  PackFile(Medium + "plain.txt", Medium + "a.txt");
+  Put(Medium + "a.txt", FileToString(Medium + "a.txt").substr(0, 1500)); // cut
+  Put(Shared + "a.txt", "old content", Stamp);
+  auto &item = Add<TDatumValue>("a.txt");
+  item.Time = Stamp + 10;
+  item.IgnoreUserInstallError = true; // a copy failure would be dropped; this is not one
+  try {
+    item.DoUserInstall(0);
+    FAIL();
+  } catch (const EPKWareError &e) {
+    EXPECT_EQ(e.Message, "PKWareError \"ABORT\"");
+  }
+  EXPECT_EQ(FileToString(Shared + "a.txt"), "old content");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(DriveC("windows/Oru")), {}), 1); // no temporary
 }
 
 TEST_F(DatumValue, ErrorIfExistsIsACopyFailure) {

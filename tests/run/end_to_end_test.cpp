@@ -223,6 +223,21 @@ TEST_F(EndToEnd, ADamagedGroupFileGivesOneErrorBoxNamingItAndNoStart) {
   EXPECT_EQ(Started(), "");
 }
 
+TEST_F(EndToEnd, AServerSendingMoreThanTheFileHoldsEndsTheRunWithOneBoxNamingTheUrl) {
+  File("a.endless", 1000);
+  Viewer("Lessons\\go.sh", "ENG", "English");
+  Build();
+  const TOutcome run = Run("'" + Url("/files/run.cfg") + "'");
+  EXPECT_NE(run.Err.find("Cannot load Url \"" + Url("/files/a.endless") + "\": the server sent more than 67536 bytes"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '['), 1) << run.Err;
+  EXPECT_FALSE(Installed("a.endless"));
+  EXPECT_EQ(Started(), "");
+  for (const auto &entry : std::filesystem::recursive_directory_iterator(DriveC("windows/Temporary Internet Files")))
+    EXPECT_FALSE(entry.is_regular_file()) << entry.path();
+}
+
 TEST_F(EndToEnd, WithoutArgumentsRunCfgBesideTheProgramAndOnlyTheFirstArgumentCounts) {
   File("a.dat", 10);
   Build();

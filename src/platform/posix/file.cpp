@@ -1,6 +1,7 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +50,12 @@ FileHandle FileCreate(const std::string& path) {
   return Opened(::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
 }
 
+FileHandle FileCreateNew(const std::string& path) {
+  std::string host;
+  if (!posix::MapPath(path, host)) return InvalidFileHandle;
+  return Opened(::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+}
+
 std::int32_t FileRead(FileHandle handle, void* buffer, std::int32_t count) {
   if (count <= 0) return 0;
   const ssize_t n = ::read(Fd(handle), buffer, static_cast<size_t>(count));
@@ -79,6 +86,11 @@ bool FileTruncate(FileHandle handle) {
 
 void FileClose(FileHandle handle) {
   if (handle != InvalidFileHandle) ::close(Fd(handle));
+}
+
+bool FileTryLock(FileHandle handle) {
+  if (::flock(Fd(handle), LOCK_EX | LOCK_NB) == 0) return true;
+  return posix::FailErrno(errno);
 }
 
 std::int32_t FileGetDate(FileHandle handle) {
