@@ -14,7 +14,7 @@ namespace {
 // A new file beside target under a name no other run uses.
 class TTemporaryFile : public THandleStream {
 public:
-  explicit TTemporaryFile(const std::string &target) : THandleStream(platform::InvalidFileHandle) {
+  explicit TTemporaryFile(const std::string &target) : THandleStream(platform::InvalidFileHandle), Target(target) {
     for (int attempt = 0; attempt < 100 && Handle == platform::InvalidFileHandle; ++attempt) {
       Name = TemporaryName(target);
       NoteTemporary(Name);
@@ -32,7 +32,13 @@ public:
     Handle = platform::InvalidFileHandle;
   }
 
+  // Named by the file the user knows, with the system's reason (a full disk).
+  [[noreturn]] void WriteFailed() override {
+    throw EStreamError(Format("Cannot write file %s", Target), platform::LastErrorText());
+  }
+
   std::string Name;
+  const std::string Target;
 };
 
 } // namespace

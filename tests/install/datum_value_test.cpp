@@ -145,7 +145,7 @@ TEST_F(DatumValue, AFailedCopyNamesTheTargetAndTheCauseAndLeavesTheOldFileWhole)
     c.Arrange();
     EXPECT_EQ(MessageOf([&] { item.DoUserInstall(0); }), Shared + "a.txt: " + c.Cause);
     EXPECT_EQ(FileToString(Shared + "a.txt"), "old content");
-    EXPECT_FALSE(std::filesystem::exists(DriveC("windows/Oru/a.txt.~new")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(DriveC("windows/Oru")), {}), 1); // no temporary
 
     item.IgnoreUserInstallError = true;
     item.DoUserInstall(0); // dropped, the pass goes on
@@ -167,12 +167,6 @@ TEST_F(DatumValue, ACopyOntoAFolderSaysAccessIsDenied) {
     EXPECT_EQ(e.Message, Shared + "a.txt: Access is denied.");
     EXPECT_EQ(e.Target, Shared + "a.txt");
   }
-  EXPECT_EQ(FileToString(Shared + "a.txt"), "old content");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(DriveC("windows/Oru")), {}), 1); // no temporary
-
-  item.IgnoreUserInstallError = true;
-  item.DoUserInstall(0); // dropped, the pass goes on
-  EXPECT_EQ(FileToString(Shared + "a.txt"), "old content");
 }
 
 TEST_F(DatumValue, DamagedFramedDataIsReportedAsSuchAndLeavesTheOldFileWhole) {
