@@ -84,7 +84,7 @@ public:
   std::function<void(TOutlineNode *node)> OnNodeClick;
 
   // The keys of the outline: Enter, "+", "-", "*". False for other keys.
-  bool KeyPress(char key);
+  bool KeyPress(char key) override;
   // A user's click on the current grid row: its node becomes current.
   void Click() override;
 

@@ -61,11 +61,16 @@ int Number(const std::string& text) {
 struct TSelect {
   TControl* List;
   int Entry;
+  char Key = 0;  // a key for the list after selecting: '+', '-' or '*'
 };
 using TAction = std::variant<TSelect, TButtonControl*>;
 
+bool IsListKey(char c) { return c == '+' || c == '-' || c == '*'; }
+
 // The action of one word, or an empty text with the reason in error.
-bool ParseWord(const TFormParts& parts, const std::string& word, TAction& action, std::string& error) {
+bool ParseWord(const TFormParts& parts, std::string word, TAction& action, std::string& error) {
+  const char key = word.size() > 1 && IsListKey(word.back()) ? word.back() : 0;
+  if (key) word.pop_back();
   const std::size_t dot = word.find('.');
   const int listNumber = dot == std::string::npos ? 1 : Number(word.substr(0, dot));
   const int entry = Number(dot == std::string::npos ? word : word.substr(dot + 1));
@@ -79,7 +84,7 @@ bool ParseWord(const TFormParts& parts, const std::string& word, TAction& action
       error = Format("There is no entry %s", word);
       return false;
     }
-    action = TSelect{list, entry};
+    action = TSelect{list, entry, key};
     return true;
   }
   for (TButtonControl* button : parts.Buttons)
@@ -145,11 +150,15 @@ std::string ApplyAnswer(TForm& form, const std::string& line) {
     std::string error;
     if (!ParseWord(parts, word, actions.emplace_back(), error)) return error;
   }
+  // A line that clicked no button confirms, unless it worked on rows (a key, or a
+  // selection among several lists, as in moving between two trees).
   bool clicked = false;
   for (const TAction& action : actions) {
     if (form.ModalResult() != mrNone) break;
     if (const auto* select = std::get_if<TSelect>(&action)) {
       SelectEntry(*select->List, select->Entry);
+      if (select->Key) SendListKey(*select->List, select->Key);
+      if (select->Key || parts.Lists.size() > 1) clicked = true;
     } else {
       std::get<TButtonControl*>(action)->Click();
       clicked = true;

@@ -9,8 +9,12 @@
 //  - on a form with an edit, any other non-empty line becomes the edit's text;
 //  - otherwise the line holds words separated by blanks, done in order: a number
 //    selects that entry of the first list ("2.3": entry 3 of the second list), a
-//    button's caption (case ignored) clicks it;
-//  - an empty line, or one that clicked no button, then clicks the default button.
+//    button's caption (case ignored) clicks it; a number followed by "+", "-" or
+//    "*" ("1.2+") selects the entry and presses that key in its list (a tree
+//    expands, collapses or fully expands the row);
+//  - an empty line, or one that clicked no button, then clicks the default button;
+//    a line that pressed a key in a list, or selected an entry on a form with
+//    several lists, does not.
 #pragma once
 
 #include <string>
