@@ -19,7 +19,10 @@ TOutlineNode::TOutlineNode(TComponent *owner) : TComponent(nullptr) {
 
 TOutlineNode::~TOutlineNode() {
   if (FOutline) FOutline->NodeDestroying(this);
-  if (FParent) Unlink();
+  if (FParent) {
+    Unlink();
+    if (FOutline) FOutline->Refresh();
+  }
   // The children go as a whole: detaching them one by one from the front would
   // cost the square of their number.
   for (TOutlineNode *child : FChildren) {
