@@ -47,14 +47,16 @@ TOutlineNode *WalkToIndex(TOutlineNode *root, int index) {
     TOutlineNode *node = pending.back();
     pending.pop_back();
     if (i == index) return node;
-    for (auto it = node->Children().rbegin(); it != node->Children().rend(); ++it) pending.push_back(*it);
+    for (auto it = node->Children().rbegin(); it != node->Children().rend(); ++it)
+      pending.push_back(*it);
   }
 }
 
 // Seconds per call of lookup over the given indexes.
 template <class F> double SecondsPerLookup(const std::vector<int> &indexes, F lookup) {
   const auto start = std::chrono::steady_clock::now();
-  for (const int index : indexes) benchmark::DoNotOptimize(lookup(index));
+  for (const int index : indexes)
+    benchmark::DoNotOptimize(lookup(index));
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
          static_cast<double>(indexes.size());
 }
@@ -64,10 +66,12 @@ void BM_Items(benchmark::State &state) {
   TObjectOutline &outline = *tree.Outline;
   std::mt19937 random(1);
   const int count = outline.ItemCount();
-  for (auto _ : state) benchmark::DoNotOptimize(outline.Items(1 + static_cast<int>(random() % count)));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(outline.Items(1 + static_cast<int>(random() % count)));
   state.SetItemsProcessed(state.iterations());
   std::vector<int> sample(200);
-  for (int &index : sample) index = 1 + static_cast<int>(random() % count);
+  for (int &index : sample)
+    index = 1 + static_cast<int>(random() % count);
   state.counters["x_walk"] = SecondsPerLookup(sample, [&](int i) { return WalkToIndex(outline.RootNode(), i); }) /
                              SecondsPerLookup(sample, [&](int i) { return outline.Items(i); });
 }
@@ -78,14 +82,15 @@ void BM_VisibleRow(benchmark::State &state) {
   outline.FullExpand();
   std::mt19937 random(1);
   const int rows = outline.RowCount();
-  for (auto _ : state) benchmark::DoNotOptimize(outline.RowNode(static_cast<int>(random() % rows)));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(outline.RowNode(static_cast<int>(random() % rows)));
   state.SetItemsProcessed(state.iterations());
   std::vector<int> sample(200);
-  for (int &row : sample) row = static_cast<int>(random() % rows);
+  for (int &row : sample)
+    row = static_cast<int>(random() % rows);
   // Fully expanded, row r is pre-order index r + 1.
-  state.counters["x_walk"] =
-      SecondsPerLookup(sample, [&](int r) { return WalkToIndex(outline.RootNode(), r + 1); }) /
-      SecondsPerLookup(sample, [&](int r) { return outline.RowNode(r); });
+  state.counters["x_walk"] = SecondsPerLookup(sample, [&](int r) { return WalkToIndex(outline.RootNode(), r + 1); }) /
+                             SecondsPerLookup(sample, [&](int r) { return outline.RowNode(r); });
 }
 
 void BM_ToggleAndLookUp(benchmark::State &state) {

@@ -10,11 +10,11 @@
 #include "outline/outline_fixture.h"
 #include "outline/register_outline.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   static const bool registered = (run::RegisterOutlineClasses(), true);
   (void)registered;
   if (size == 0) return 0;
-  const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::string bytes(reinterpret_cast<const char *>(data) + 1, size - 1);
   run::TObjectOutline outline(nullptr);
   try {
     switch (data[0] % 3) {
@@ -29,15 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       run::ReadNodes(outline, bytes);
       std::size_t pos = 0;
       const std::string scanned = run::ScanNodes([&]() -> std::uint8_t {
-        if (pos >= bytes.size()) std::abort();  // the reader succeeded on these bytes
+        if (pos >= bytes.size()) std::abort(); // the reader succeeded on these bytes
         return static_cast<std::uint8_t>(bytes[pos++]);
       });
       if (bytes.compare(0, scanned.size(), scanned) != 0) std::abort();
       break;
     }
-    default: outline.LoadFromText(bytes);
+    default:
+      outline.LoadFromText(bytes);
     }
-  } catch (const run::Exception&) {
+  } catch (const run::Exception &) {
     return 0;
   }
   return 0;

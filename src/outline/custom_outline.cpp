@@ -83,7 +83,7 @@ TOutlineNode *TNewCustomOutline::VisibleNode(TOutlineNode *node, int n) {
     const auto &children = node->FChildren;
     auto it = std::upper_bound(children.begin(), children.end(), n,
                                [](int value, const TOutlineNode *child) { return value < child->FRowOffset; });
-    node = *--it;  // the first child's offset is 1, so n >= 1 always finds one
+    node = *--it; // the first child's offset is 1, so n >= 1 always finds one
     n -= node->FRowOffset;
   }
   return node;
@@ -105,7 +105,8 @@ int TNewCustomOutline::SelectedItem() {
   if (!FCurrent || FCurrent == FRoot)
     if (TOutlineNode *node = RowNode(Row())) FCurrent = node;
   if (!FCurrent) FCurrent = FRoot;
-  while (FCurrent->Row() < 0) FCurrent = FCurrent->FParent;
+  while (FCurrent->Row() < 0)
+    FCurrent = FCurrent->FParent;
   return FCurrent == FRoot ? 0 : FCurrent->Index();
 }
 
@@ -116,7 +117,7 @@ void TNewCustomOutline::SetExpanded(TOutlineNode *node, bool expanded) {
       if (!a->FExpanded) throw EOutlineError("Parent must be expanded");
     if (OnExpand) OnExpand(node->Index());
     node->FExpanded = true;
-    node->FExpandCount = node->ChildCount();  // the children are collapsed
+    node->FExpandCount = node->ChildCount(); // the children are collapsed
     node->FRowsValid = 0;
     node->FParent->InvalidateRows(node->FPosition + 1);
     node->FParent->AddRows(node->FExpandCount);
@@ -128,11 +129,7 @@ void TNewCustomOutline::SetExpanded(TOutlineNode *node, bool expanded) {
 }
 
 void TNewCustomOutline::FullExpand(TOutlineNode *node) {
-  BeginUpdate();
-  struct TEnd {
-    TNewCustomOutline *Outline;
-    ~TEnd() { Outline->EndUpdate(); }
-  } end{this};
+  const TOutlineUpdate update(*this);
   // Pre-order, so every node's parent is expanded before the node.
   std::vector<TOutlineNode *> pending{node};
   while (!pending.empty()) {
@@ -140,22 +137,19 @@ void TNewCustomOutline::FullExpand(TOutlineNode *node) {
     pending.pop_back();
     if (!n->HasItems()) continue;
     SetExpanded(n, true);
-    for (auto it = n->FChildren.rbegin(); it != n->FChildren.rend(); ++it) pending.push_back(*it);
+    for (auto it = n->FChildren.rbegin(); it != n->FChildren.rend(); ++it)
+      pending.push_back(*it);
   }
 }
 
 void TNewCustomOutline::FullCollapse() {
-  BeginUpdate();
-  for (TOutlineNode *child : FRoot->FChildren) SetExpanded(child, false);
-  EndUpdate();
+  const TOutlineUpdate update(*this);
+  for (TOutlineNode *child : FRoot->FChildren)
+    SetExpanded(child, false);
 }
 
 void TNewCustomOutline::ExpandToLevel(int level) {
-  BeginUpdate();
-  struct TEnd {
-    TNewCustomOutline *Outline;
-    ~TEnd() { Outline->EndUpdate(); }
-  } end{this};
+  const TOutlineUpdate update(*this);
   FullExpand();
   if (level < 0) return;
   ForEach([&](TOutlineNode *node) {
@@ -255,8 +249,10 @@ bool TNewCustomOutline::KeyPress(char key) {
   if (!node || node == FRoot) return false;
   switch (key) {
   case '\r':
-    if (node->HasItems()) SetExpanded(node, !node->FExpanded);
-    else if (OnNodeClick) OnNodeClick(node);
+    if (node->HasItems())
+      SetExpanded(node, !node->FExpanded);
+    else if (OnNodeClick)
+      OnNodeClick(node);
     return true;
   case '+':
     SetExpanded(node, true);
@@ -267,7 +263,8 @@ bool TNewCustomOutline::KeyPress(char key) {
   case '*':
     FullExpand(node);
     return true;
-  default: return false;
+  default:
+    return false;
   }
 }
 
@@ -279,9 +276,7 @@ void TNewCustomOutline::Click() {
   TDrawGrid::Click();
 }
 
-void TNewCustomOutline::GetChildren(const std::function<void(TComponent *)> &proc) const {
-  FRoot->GetChildren(proc);
-}
+void TNewCustomOutline::GetChildren(const std::function<void(TComponent *)> &proc) const { FRoot->GetChildren(proc); }
 
 void TNewCustomOutline::AfterLoad() { CompleteLoading(); }
 
@@ -293,7 +288,8 @@ void TNewCustomOutline::CompleteLoading() {
 
 void TNewCustomOutline::Bind(TOutlineNode *node) {
   node->FOutline = this;
-  for (TOutlineNode *child : node->FChildren) Bind(child);
+  for (TOutlineNode *child : node->FChildren)
+    Bind(child);
 }
 
 std::string TNewCustomOutline::DisplayText(TOutlineNode &node) { return node.Text; }

@@ -123,4 +123,16 @@ private:
   int FUpdateCount = 0;
 };
 
+// BeginUpdate for the lifetime of the object, EndUpdate on every way out.
+class TOutlineUpdate {
+public:
+  explicit TOutlineUpdate(TNewCustomOutline &outline) : FOutline(outline) { FOutline.BeginUpdate(); }
+  TOutlineUpdate(const TOutlineUpdate &) = delete;
+  TOutlineUpdate &operator=(const TOutlineUpdate &) = delete;
+  ~TOutlineUpdate() { FOutline.EndUpdate(); }
+
+private:
+  TNewCustomOutline &FOutline;
+};
+
 } // namespace run

@@ -18,11 +18,7 @@ constexpr std::size_t LineBlockSize = 4096;
 } // namespace
 
 void TNewCustomOutline::LoadFromText(const std::string &data) {
-  BeginUpdate();
-  struct TEnd {
-    TNewCustomOutline &Outline;
-    ~TEnd() { Outline.EndUpdate(); }
-  } end{*this};
+  const TOutlineUpdate update(*this);
   Clear();
   const std::string_view text = std::string_view(data).substr(0, data.find('\x1A'));
   TOutlineNode *previous = FRoot;
@@ -37,7 +33,8 @@ void TNewCustomOutline::LoadFromText(const std::string &data) {
     if (next < text.size() && text[next] == '\n') ++next;
 
     std::size_t depth = start;
-    while (depth < lineEnd && (text[depth] == '\t' || text[depth] == ' ')) ++depth;
+    while (depth < lineEnd && (text[depth] == '\t' || text[depth] == ' '))
+      ++depth;
     const std::string lineText(text.substr(depth, lineEnd - depth));
     depth -= start;
 
@@ -66,7 +63,8 @@ std::string TNewCustomOutline::SaveToText() {
   std::string text;
   // Pre-order with the levels at hand: (node, level) pairs, the next one last.
   std::vector<std::pair<TOutlineNode *, std::size_t>> pending;
-  for (auto it = FRoot->FChildren.rbegin(); it != FRoot->FChildren.rend(); ++it) pending.emplace_back(*it, 1);
+  for (auto it = FRoot->FChildren.rbegin(); it != FRoot->FChildren.rend(); ++it)
+    pending.emplace_back(*it, 1);
   while (!pending.empty()) {
     const auto [node, level] = pending.back();
     pending.pop_back();
@@ -74,7 +72,8 @@ std::string TNewCustomOutline::SaveToText() {
     line += node->Text + "\r\n";
     if (line.size() > LineBlockSize) throw EOutlineError("Line too long");
     text += line;
-    for (auto it = node->FChildren.rbegin(); it != node->FChildren.rend(); ++it) pending.emplace_back(*it, level + 1);
+    for (auto it = node->FChildren.rbegin(); it != node->FChildren.rend(); ++it)
+      pending.emplace_back(*it, level + 1);
   }
   return text;
 }

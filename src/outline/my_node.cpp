@@ -27,22 +27,25 @@ std::uint8_t CheckedVersion(std::uint8_t version, const char *operation) {
 } // namespace
 
 const TClassInfo &TMyNode::StaticClass() {
-  static const TClassInfo info = DeclareClass<TMyNode, TOutlineNode>(
-      "TMyNode", {
-                     Property("Text", &TMyNode::GetTextProp, &TMyNode::SetTextProp),
-                     Property("Tag", &TMyNode::Tag),
-                     Property("FontStyle", &TMyNode::FontStyle, FontStyleEnum(), 0),
-                 });
+  static const TClassInfo info =
+      DeclareClass<TMyNode, TOutlineNode>("TMyNode", {
+                                                         Property("Text", &TMyNode::GetTextProp, &TMyNode::SetTextProp),
+                                                         Property("Tag", &TMyNode::Tag),
+                                                         Property("FontStyle", &TMyNode::FontStyle, FontStyleEnum(), 0),
+                                                     });
   return info;
 }
 
 TMyNode::TMyNode(TComponent *owner) : TOutlineNode(owner) { Text.assign(1, ' '); }
 
 void TMyNode::SetParentItem(TComponent *parent) {
-  if (auto *outline = dynamic_cast<TNewCustomOutline *>(parent)) outline->AddChild(outline->RootNode(), this);
+  if (auto *outline = dynamic_cast<TNewCustomOutline *>(parent))
+    outline->AddChild(outline->RootNode(), this);
   else if (auto *node = dynamic_cast<TMyNode *>(parent)) {
-    if (node->Outline()) node->Outline()->AddChild(node, this);
-    else node->Link(node->ChildCount(), this);
+    if (node->Outline())
+      node->Outline()->AddChild(node, this);
+    else
+      node->Link(node->ChildCount(), this);
   }
 }
 
@@ -75,7 +78,7 @@ void TMyNode::Write(TNodeWriter &out) const {
   out.ShortStringValue(Text);
   out.IntegerValue(Tag);
   out.Byte(FontStyle);
-  out.Byte(0);  // reserved
+  out.Byte(0); // reserved
 }
 
 void TMyNode::Read(TNodeReader &in) {
@@ -83,7 +86,7 @@ void TMyNode::Read(TNodeReader &in) {
   Text = in.StringValue();
   Tag = in.IntegerValue();
   if (version >= 2) FontStyle = in.Byte() & 0x0F;
-  if (version == 3) in.Byte();  // reserved
+  if (version == 3) in.Byte(); // reserved
 }
 
 const TClassInfo &TJumpNode::StaticClass() {

@@ -31,7 +31,8 @@ std::int16_t TNodeReader::Int16() {
 
 std::int32_t TNodeReader::Int32() {
   std::uint32_t value = 0;
-  for (int i = 0; i < 4; ++i) value |= std::uint32_t{Byte()} << (8 * i);
+  for (int i = 0; i < 4; ++i)
+    value |= std::uint32_t{Byte()} << (8 * i);
   return static_cast<std::int32_t>(value);
 }
 
@@ -40,7 +41,8 @@ std::string TNodeReader::Bytes(std::uint32_t count) {
   if (FFromData && count > FData.size() - FPos) Truncated();
   std::string text;
   if (FFromData) text.reserve(count);
-  for (std::uint32_t i = 0; i < count; ++i) text += static_cast<char>(Byte());
+  for (std::uint32_t i = 0; i < count; ++i)
+    text += static_cast<char>(Byte());
   return text;
 }
 
@@ -51,26 +53,36 @@ std::string TNodeReader::LongString() {
 
 std::string TNodeReader::StringValue() {
   switch (Byte()) {
-  case 6: return Bytes(Byte());
-  case 12: return LongString();
-  default: BadValue();
+  case 6:
+    return Bytes(Byte());
+  case 12:
+    return LongString();
+  default:
+    BadValue();
   }
 }
 
 std::int32_t TNodeReader::IntegerValue() {
   switch (Byte()) {
-  case 2: return static_cast<std::int8_t>(Byte());
-  case 3: return Int16();
-  case 4: return Int32();
-  default: BadValue();
+  case 2:
+    return static_cast<std::int8_t>(Byte());
+  case 3:
+    return Int16();
+  case 4:
+    return Int32();
+  default:
+    BadValue();
   }
 }
 
 bool TNodeReader::BooleanValue() {
   switch (Byte()) {
-  case 8: return false;
-  case 9: return true;
-  default: BadValue();
+  case 8:
+    return false;
+  case 9:
+    return true;
+  default:
+    BadValue();
   }
 }
 
@@ -92,7 +104,8 @@ void TNodeWriter::Int16(std::int16_t value) {
 
 void TNodeWriter::Int32(std::int32_t value) {
   const auto bits = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) Byte(static_cast<std::uint8_t>(bits >> (8 * i)));
+  for (int i = 0; i < 4; ++i)
+    Byte(static_cast<std::uint8_t>(bits >> (8 * i)));
 }
 
 void TNodeWriter::LongString(const std::string &value) {

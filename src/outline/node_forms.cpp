@@ -32,8 +32,10 @@ void ReadChildren(TNodeReader &in, TForm form, TNewCustomOutline *outline, TOutl
     CheckLevel(level);
     const std::string className = form == TForm::Bin ? in.LongString() : in.StringValue();
     std::unique_ptr<TMyNode> node = CreateStoredNode(className, outline);
-    if (form == TForm::Bin) node->BinRead(in);
-    else node->Read(in);
+    if (form == TForm::Bin)
+      node->BinRead(in);
+    else
+      node->Read(in);
     TOutlineNode *linked = nullptr;
     if (outline) {
       linked = node.release();
@@ -42,26 +44,26 @@ void ReadChildren(TNodeReader &in, TForm form, TNewCustomOutline *outline, TOutl
     ReadChildren(in, form, outline, linked, level + 1);
   };
   if (form == TForm::Bin) {
-    for (int count = in.Int16(); count > 0; --count) readEntry();
+    for (int count = in.Int16(); count > 0; --count)
+      readEntry();
     return;
   }
   in.ListBegin();
-  while (!in.ListEnd()) readEntry();
+  while (!in.ListEnd())
+    readEntry();
 }
 
 void Read(TNewCustomOutline &outline, std::string_view bytes, TForm form) {
   TNodeReader in(bytes);
-  outline.BeginUpdate();
-  struct TEnd {
-    TNewCustomOutline &Outline;
-    ~TEnd() { Outline.EndUpdate(); }
-  } end{outline};
+  const TOutlineUpdate update(outline);
   ReadChildren(in, form, &outline, outline.RootNode(), 1);
 }
 
 void WriteChildren(TNodeWriter &out, TForm form, const TOutlineNode &parent) {
-  if (form == TForm::Bin) out.Int16(static_cast<std::int16_t>(parent.ChildCount()));
-  else out.ListBegin();
+  if (form == TForm::Bin)
+    out.Int16(static_cast<std::int16_t>(parent.ChildCount()));
+  else
+    out.ListBegin();
   for (const TOutlineNode *child : parent.Children()) {
     const auto &node = dynamic_cast<const TMyNode &>(*child);
     if (form == TForm::Bin) {

@@ -57,9 +57,8 @@ const TClassInfo &TObjectOutline::StaticClass() {
 }
 
 TObjectOutline::TObjectOutline(TComponent *owner)
-    : TNewCustomOutline(owner), FileSourcer(this, [this](TStream *stream, const std::string &name) {
-        LoadFromFile(stream, name);
-      }) {
+    : TNewCustomOutline(owner),
+      FileSourcer(this, [this](TStream *stream, const std::string &name) { LoadFromFile(stream, name); }) {
   // The tree's root is made by the general outline's constructor, before this
   // class's CreateRoot is in place: make it a TMyNode root now.
   Clear();
@@ -114,11 +113,7 @@ void TObjectOutline::LoadFromFile(TStream *stream, const std::string &name) {
   const std::string kept = Name();
   const std::uint8_t type = GetFileType(name);
   if (type != 10 && type != 11) throw Exception(Format("TObjectOutline.LoadFromFile: Wrong File Type (\"%s\")", name));
-  BeginUpdate();
-  struct TUpdate {
-    TObjectOutline &Outline;
-    ~TUpdate() { Outline.EndUpdate(); }
-  } update{*this};
+  const TOutlineUpdate update(*this);
   TMemoryStream text(FileToString(name));
   if (type == 10) {
     ReadBinaryObjectInto(text, this);

@@ -13,8 +13,10 @@ const TClassInfo &TOutlineNode::StaticClass() {
 }
 
 TOutlineNode::TOutlineNode(TComponent *owner) : TComponent(nullptr) {
-  if (auto *outline = dynamic_cast<TNewCustomOutline *>(owner)) FOutline = outline;
-  else if (auto *node = dynamic_cast<TOutlineNode *>(owner)) FOutline = node->FOutline;
+  if (auto *outline = dynamic_cast<TNewCustomOutline *>(owner))
+    FOutline = outline;
+  else if (auto *node = dynamic_cast<TOutlineNode *>(owner))
+    FOutline = node->FOutline;
 }
 
 TOutlineNode::~TOutlineNode() {
@@ -33,7 +35,8 @@ TOutlineNode::~TOutlineNode() {
 
 int TOutlineNode::Level() const {
   int level = 0;
-  for (const TOutlineNode *n = FParent; n; n = n->FParent) ++level;
+  for (const TOutlineNode *n = FParent; n; n = n->FParent)
+    ++level;
   return level;
 }
 
@@ -143,13 +146,16 @@ void TOutlineNode::Assign(const TPersistent &source) {
   for (const TOutlineNode *child : node->FChildren) {
     auto *copy = static_cast<TOutlineNode *>(child->ClassType().Create(this));
     copy->Assign(*child);
-    if (FOutline) FOutline->AddChild(this, copy);
-    else Link(ChildCount(), copy);
+    if (FOutline)
+      FOutline->AddChild(this, copy);
+    else
+      Link(ChildCount(), copy);
   }
 }
 
 void TOutlineNode::GetChildren(const std::function<void(TComponent *)> &proc) const {
-  for (TOutlineNode *child : FChildren) proc(child);
+  for (TOutlineNode *child : FChildren)
+    proc(child);
 }
 
 } // namespace run

@@ -87,10 +87,10 @@ private:
   bool FExpanded = false;
   int FExpandCount = 0;
   int FCount = 1;
-  int FOffset = 0;        // index relative to the parent's
-  int FRowOffset = 0;     // row relative to the parent's
-  int FOffsetsValid = 0;  // children before this position have valid FOffset
-  int FRowsValid = 0;     // children before this position have valid FRowOffset
+  int FOffset = 0;       // index relative to the parent's
+  int FRowOffset = 0;    // row relative to the parent's
+  int FOffsetsValid = 0; // children before this position have valid FOffset
+  int FRowsValid = 0;    // children before this position have valid FRowOffset
 };
 
 } // namespace run

@@ -75,8 +75,10 @@ const TClassInfo &TSideNode::StaticClass() {
 
 TSideNode::~TSideNode() {
   if (!TagObj) return;
-  if (TagObj->SideNodes[0] == this) TagObj->SideNodes[0] = nullptr;
-  else if (TagObj->SideNodes[1] == this) TagObj->SideNodes[1] = nullptr;
+  if (TagObj->SideNodes[0] == this)
+    TagObj->SideNodes[0] = nullptr;
+  else if (TagObj->SideNodes[1] == this)
+    TagObj->SideNodes[1] = nullptr;
 }
 
 TEOlnMultiSelector::TEOlnMultiSelector() {
@@ -118,20 +120,16 @@ void TEOlnMultiSelector::EditStart() {
     if (record.Selected && node->HasItems())
       ForEachSourceNode(source, node, [&](TOutlineNode *below) { TagOf(below)->Selected = true; });
   });
-  for (TObjectOutline *side : FSideOutlines) side->BeginUpdate();
-  struct TEnd {
-    TObjectOutline *const *Sides;
-    ~TEnd() {
-      Sides[0]->EndUpdate();
-      Sides[1]->EndUpdate();
-    }
-  } end{FSideOutlines};
-  for (TObjectOutline *side : FSideOutlines) side->Clear();
-  ForEachSourceNode(source, nullptr, [&](TOutlineNode *node) {
-    if (node->HasItems()) return;
-    TTagObj &record = *TagOf(node);
-    record.AdjustSide(record.Selected ? 1 : 0);
-  });
+  {
+    const TOutlineUpdate update0(*FSideOutlines[0]), update1(*FSideOutlines[1]);
+    for (TObjectOutline *side : FSideOutlines)
+      side->Clear();
+    ForEachSourceNode(source, nullptr, [&](TOutlineNode *node) {
+      if (node->HasItems()) return;
+      TTagObj &record = *TagOf(node);
+      record.AdjustSide(record.Selected ? 1 : 0);
+    });
+  }
   for (TObjectOutline *side : FSideOutlines) {
     side->FullExpand();
     if (side->ItemCount() > MaxExpandedSideItems) side->FullCollapse();
@@ -147,11 +145,7 @@ void TEOlnMultiSelector::MoveNode(std::uint8_t side, TOutlineNode *node) {
   TObjectOutline &from = *SideOutline(side);
   TTagObj *record;
   {
-    from.BeginUpdate();
-    struct TEnd {
-      TObjectOutline &Outline;
-      ~TEnd() { Outline.EndUpdate(); }
-    } end{from};
+    const TOutlineUpdate update(from);
     auto *sideNode = dynamic_cast<TSideNode *>(node);
     if (!sideNode) InvalidCast();
     record = sideNode->TagObj;
@@ -162,19 +156,15 @@ void TEOlnMultiSelector::MoveNode(std::uint8_t side, TOutlineNode *node) {
   if (!record) return;
   const std::uint8_t other = side == 0 ? 1 : 0;
   TObjectOutline &to = *SideOutline(other);
-  to.BeginUpdate();
-  struct TEnd {
-    TObjectOutline &Outline;
-    ~TEnd() {
-      Outline.EndUpdate();
-      Outline.Repaint();
-    }
-  } end{to};
-  FEvent.Side = other;
-  ForEachSourceNode(*SourceOutline(), record->Node, [&](TOutlineNode *below) {
-    if (below->HasItems()) return;
-    if (TTagObj *leaf = TagOf(below)) leaf->AdjustSide(other);
-  });
+  {
+    const TOutlineUpdate update(to);
+    FEvent.Side = other;
+    ForEachSourceNode(*SourceOutline(), record->Node, [&](TOutlineNode *below) {
+      if (below->HasItems()) return;
+      if (TTagObj *leaf = TagOf(below)) leaf->AdjustSide(other);
+    });
+  }
+  to.Repaint();
 }
 
 void TEOlnMultiSelector::EditAccept(ui::TModalResult) {
@@ -189,8 +179,8 @@ void TEOlnMultiSelector::EditAccept(ui::TModalResult) {
     if (!record || !record->SideNodes[1]) return;
     if (topmost) {
       const TTagObj *parent = record->ParentTag();
-      if (parent && !parent->SideNodes[0]) return;  // the parent is wholly selected
-      if (node->HasItems() && record->SideNodes[0]) return;  // only partly selected
+      if (parent && !parent->SideNodes[0]) return;          // the parent is wholly selected
+      if (node->HasItems() && record->SideNodes[0]) return; // only partly selected
     }
     FEvent.Node = record->Node;
     CallOwner(2, &FEvent);

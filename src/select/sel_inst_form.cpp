@@ -83,8 +83,7 @@ TSelInstForm::TSelInstForm() {
   Label3->AutoSize = false;
   Label3->WordWrap = true;
   Label3->SetBounds(192, 5, 314, 28);
-  Label3->SetCaption(
-      "Using \">\" or \"<\" buttons select the components, which will be installed on your hard disk.");
+  Label3->SetCaption("Using \">\" or \"<\" buttons select the components, which will be installed on your hard disk.");
 
   SelOptions = mso_ReportGroups;
 }
@@ -97,23 +96,33 @@ void TSelInstForm::Execute(TObjectOutline &outline, TStringList &result) {
 
 void TSelInstForm::OwnerEvent(std::uint8_t code, TEditEventRec *rec) {
   switch (code) {
-  case 1: rec->SourceData = FComponentOutline; break;
+  case 1:
+    rec->SourceData = FComponentOutline;
+    break;
   case 2:
     if (auto *component = dynamic_cast<TSelInstNode *>(rec->Node->GetNode()))
       for (const std::string &line : component->FileList.Lines)
         if (FResultList->IndexOf(line) < 0) FResultList->Add(line);
     break;
-  case 3: FResultList->Clear(); break;
-  case 4: rec->Text = rec->Node->GetText(); break;
-  default: break;  // 0: no component starts selected
+  case 3:
+    FResultList->Clear();
+    break;
+  case 4:
+    rec->Text = rec->Node->GetText();
+    break;
+  default:
+    break; // 0: no component starts selected
   }
 }
 
 ui::TControl *TSelInstForm::GetSideOutline(std::uint8_t side) {
   switch (side) {
-  case 0: return FromOln;
-  case 1: return ToOln;
-  default: return nullptr;
+  case 0:
+    return FromOln;
+  case 1:
+    return ToOln;
+  default:
+    return nullptr;
   }
 }
 

@@ -21,7 +21,8 @@ using testing::MessageOf;
 std::string Hex(const std::string &bytes) {
   static const char digits[] = "0123456789ABCDEF";
   std::string text;
-  for (const unsigned char c : bytes) text += {digits[c >> 4], digits[c & 15]};
+  for (const unsigned char c : bytes)
+    text += {digits[c >> 4], digits[c & 15]};
   return text;
 }
 
@@ -76,7 +77,7 @@ TEST_F(NodeFiles, RecordsAreReadAsTheirVersionsGiveThem) {
     const char *Name;
     bool Bin;
     std::function<void(TNodeWriter &)> Record;
-    std::string Expected;  // the dump, or the error message
+    std::string Expected; // the dump, or the error message
   };
   const auto entry = [](bool bin, const std::string &cls, const std::function<void(TNodeWriter &)> &record) {
     TNodeWriter out;
@@ -138,14 +139,23 @@ TEST_F(NodeFiles, RecordsAreReadAsTheirVersionsGiveThem) {
          o.Byte(0);
        },
        "TMyNode '" + text300.substr(0, 255) + "' tag 0 style 0\n"},
-      {"B cut short", true, [](TNodeWriter &o) { o.Byte(3); o.Int32(1000); }, "Stream read error"},
-      {"C wrong value type", false, [](TNodeWriter &o) { o.Byte(3); o.Byte(8); }, "Invalid property value"},
+      {"B cut short", true,
+       [](TNodeWriter &o) {
+         o.Byte(3);
+         o.Int32(1000);
+       },
+       "Stream read error"},
+      {"C wrong value type", false,
+       [](TNodeWriter &o) {
+         o.Byte(3);
+         o.Byte(8);
+       },
+       "Invalid property value"},
   };
   for (const TCase &c : cases) {
     TObjectOutline outline(nullptr);
     const std::string bytes = entry(c.Bin, "TMyNode", c.Record);
-    const std::string error =
-        MessageOf([&] { c.Bin ? ReadBinNodes(outline, bytes) : ReadNodes(outline, bytes); });
+    const std::string error = MessageOf([&] { c.Bin ? ReadBinNodes(outline, bytes) : ReadNodes(outline, bytes); });
     EXPECT_EQ(error == "<no exception>" ? DumpOutline(outline) : error, c.Expected) << c.Name;
   }
   TObjectOutline outline(nullptr);

@@ -18,9 +18,11 @@ std::string DumpOutline(const TNewCustomOutline &outline) {
     if (const auto *component = dynamic_cast<const TSelInstNode *>(&node))
       text += " files '" + component->FileList.Text() + "'";
     text += "\n";
-    for (const TOutlineNode *child : node.Children()) dump(*child, level + 1);
+    for (const TOutlineNode *child : node.Children())
+      dump(*child, level + 1);
   };
-  for (const TOutlineNode *child : outline.RootNode()->Children()) dump(*child, 0);
+  for (const TOutlineNode *child : outline.RootNode()->Children())
+    dump(*child, 0);
   return text;
 }
 

@@ -27,13 +27,15 @@ TMyNode *Add(TObjectOutline &outline, TOutlineNode *parent, const std::string &t
 void Walk(TOutlineNode *node, bool visible, std::vector<TOutlineNode *> &order, std::vector<TOutlineNode *> &rows) {
   order.push_back(node);
   if (visible) rows.push_back(node);
-  for (TOutlineNode *child : node->Children()) Walk(child, visible && node->Expanded(), order, rows);
+  for (TOutlineNode *child : node->Children())
+    Walk(child, visible && node->Expanded(), order, rows);
 }
 
 int WalkedExpandCount(const TOutlineNode *node) {
   if (!node->Expanded()) return 0;
   int rows = 0;
-  for (const TOutlineNode *child : node->Children()) rows += 1 + WalkedExpandCount(child);
+  for (const TOutlineNode *child : node->Children())
+    rows += 1 + WalkedExpandCount(child);
   return rows;
 }
 
@@ -86,10 +88,10 @@ TEST(OutlineModel, IndexesAndRowsFollowRandomChanges) {
     case 5:
     case 6:
     case 7:
-      if (node->Parent() && node->Parent()->Row() >= 0 && node->Parent()->Expanded())
-        outline.SetExpanded(node, true);
+      if (node->Parent() && node->Parent()->Row() >= 0 && node->Parent()->Expanded()) outline.SetExpanded(node, true);
       break;
-    default: outline.SetExpanded(node, false);
+    default:
+      outline.SetExpanded(node, false);
     }
     if (step % 10 == 0 || step > 1400) ExpectConsistent(outline);
   }
@@ -107,7 +109,8 @@ protected:
   }
   std::vector<std::string> Rows() {
     std::vector<std::string> rows;
-    for (int r = 0; r < Outline.RowCount(); ++r) rows.push_back(Outline.RowNode(r)->Text);
+    for (int r = 0; r < Outline.RowCount(); ++r)
+      rows.push_back(Outline.RowNode(r)->Text);
     return rows;
   }
   TObjectOutline Outline{nullptr};

@@ -23,7 +23,8 @@ using testing::MessageOf;
 class TestSelector : public TEOlnMultiSelector {
 public:
   TestSelector() {
-    for (TObjectOutline *&side : Sides) side = &Add<TObjectOutline>(nullptr);
+    for (TObjectOutline *&side : Sides)
+      side = &Add<TObjectOutline>(nullptr);
     Add<ui::TBitBtn>(ui::bkOK);
   }
   ~TestSelector() override { EditClear(); }
@@ -33,10 +34,18 @@ public:
     return [this, source](std::uint8_t code, TEditEventRec *rec) {
       ++Codes[code];
       switch (code) {
-      case 0: rec->Flag = Preselected.count(rec->Node->GetNode()->Text) > 0; break;
-      case 1: rec->SourceData = source; break;
-      case 2: Reported += rec->Node->GetText() + " "; break;
-      case 4: rec->Text = rec->Node->GetText(); break;
+      case 0:
+        rec->Flag = Preselected.count(rec->Node->GetNode()->Text) > 0;
+        break;
+      case 1:
+        rec->SourceData = source;
+        break;
+      case 2:
+        Reported += rec->Node->GetText() + " ";
+        break;
+      case 4:
+        rec->Text = rec->Node->GetText();
+        break;
       }
     };
   }
@@ -111,7 +120,8 @@ TEST(MultiSelector, InvariantsHoldAfterRandomMoves) {
       return fe_Continue;
     });
     selector.MoveNode(side, sideNode);
-    for (int s : {0, 1}) ASSERT_EQ(selector.Side(s), Expected(source, selected, s)) << "step " << step;
+    for (int s : {0, 1})
+      ASSERT_EQ(selector.Side(s), Expected(source, selected, s)) << "step " << step;
     for (TOutlineNode *node : nodes) {
       if (node == source.RootNode()) continue;
       const TTagObj &record = *selector.TagOf(node);
@@ -198,7 +208,8 @@ TEST(MultiSelector, AnEmptySourceReportsNothingAndLargeSidesStartCollapsed) {
   for (const int leaves : {19, 20}) {
     TObjectOutline source(nullptr);
     TOutlineNode *group = AddNode(source, source.RootNode(), "G");
-    for (int i = 0; i < leaves; ++i) AddNode(source, group, "L" + std::to_string(i));
+    for (int i = 0; i < leaves; ++i)
+      AddNode(source, group, "L" + std::to_string(i));
     selector.Start(source);
     EXPECT_EQ(selector.SideOutline(0)->ItemCount(), leaves + 1);
     EXPECT_EQ(selector.SideOutline(0)->RowCount(), leaves == 19 ? 20 : 1) << leaves;
@@ -214,12 +225,12 @@ TEST_F(LookupForm, ARunAsksForSourceDataAndClearsOnEveryWayOut) {
   EXPECT_EQ(MessageOf([&] { selector.DoEdit(nullptr); }), "TELookupForm.DoEditStart: Missing Event");
   EXPECT_EQ(MessageOf([&] { selector.DoEdit([](std::uint8_t, TEditEventRec *) {}); }),
             "TELookupForm.DoEditStart: Missing SourceData");
-  EXPECT_EQ(Out.str(), "");  // never shown
+  EXPECT_EQ(Out.str(), ""); // never shown
   EXPECT_EQ(selector.Mode(), 2);
   EXPECT_EQ(selector.BorderStyle(), ui::bsSizeable);
 
   selector.Clears = 0;
-  EXPECT_THROW(selector.DoEdit(selector.Owner(&source)), EAbort);  // end of input cancels
+  EXPECT_THROW(selector.DoEdit(selector.Owner(&source)), EAbort); // end of input cancels
   EXPECT_EQ(selector.Clears, 2);
   EXPECT_EQ(selector.Codes[3], 0);
   Install("\n");

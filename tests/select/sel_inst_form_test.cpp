@@ -17,7 +17,8 @@ using testing::AddNode;
 TSelInstNode *Component(TObjectOutline &outline, TOutlineNode *parent, const std::string &text,
                         std::initializer_list<const char *> files) {
   TSelInstNode *node = AddNode<TSelInstNode>(outline, parent, text);
-  for (const char *file : files) node->FileList.Add(file);
+  for (const char *file : files)
+    node->FileList.Add(file);
   return node;
 }
 
