@@ -230,5 +230,16 @@ TEST_F(NodeFiles, FileTypesAndOutlineFiles) {
   EXPECT_EQ(outline.ItemCount(), 0);
 }
 
+TEST_F(NodeFiles, FileNameLoadsThroughTheFileSourcerWhenItsStyleSaysSo) {
+  StringToFile(ObjectToString(&Sample), "C:\\tree.otx");
+  TObjectOutline outline(nullptr);
+  outline.SetFileName("C:\\tree.otx");
+  EXPECT_EQ(outline.ItemCount(), 0);  // at run time the sourcer does nothing
+  outline.FileSourcer.SetRuntimeStyle(FileSrcStyle(fss_LoadFromFile));
+  outline.SetFileName("");
+  outline.SetFileName("C:\\tree.otx");
+  EXPECT_EQ(DumpOutline(outline), DumpOutline(Sample));
+}
+
 } // namespace
 } // namespace run
