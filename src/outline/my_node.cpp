@@ -132,9 +132,9 @@ void THTMLNode::SetObjClass(const std::string &name) {
     return;
   }
   const TClassInfo *cls = FindClass(name);
-  if (!cls || !cls->Create) throw Exception(Format("Class %s not found", name));
   // Components are made without owner: the node owns the object.
-  Obj.reset(cls->IsCollectionItem ? nullptr : cls->Create(nullptr));
+  if (!cls || !cls->Create || cls->IsCollectionItem) throw Exception(Format("Class %s not found", name));
+  Obj.reset(cls->Create(nullptr));
 }
 
 void THTMLNode::BinWrite(TNodeWriter &out) const {
