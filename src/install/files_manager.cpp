@@ -7,6 +7,7 @@
 #include "base/exception.h"
 #include "base/file_exists.h"
 #include "base/format.h"
+#include "base/lang_string.h"
 #include "base/properties.h"
 #include "base/text.h"
 #include "datasrc/book_card.h"
@@ -15,7 +16,6 @@
 #include "install/hooks.h"
 #include "outline/object_outline.h"
 #include "outline/sel_inst_node.h"
-#include "base/lang_string.h"
 #include "platform/process.h"
 #include "run/builder/file_list.h"
 #include "run/builder/install_manager.h"
@@ -105,7 +105,8 @@ void TFilesManager::ApplyComponentChoice() {
   if (OnSelectComponents) OnSelectComponents(*tree, chosen);
   chosen.Add(BookCardGroupPath);
   std::unordered_set<std::string> kept;
-  for (const std::string &line : chosen.Lines) kept.insert(UpperCase(line));
+  for (const std::string &line : chosen.Lines)
+    kept.insert(UpperCase(line));
   const std::vector<TFileItem *> items = FileItems();
   for (auto it = items.rbegin(); it != items.rend(); ++it)
     if (!kept.count(UpperCase((*it)->Path))) delete *it;

@@ -188,7 +188,8 @@ protected:
     // The book-card group stands in as a plain file of that path.
     File(BookCardGroupPath, 10);
     std::filesystem::create_directories(DriveC("Src/OruMnger/Bookcard"));
-    std::filesystem::rename(DriveC(std::string("Src/") + BookCardGroupPath), DriveC("Src/OruMnger/Bookcard/bookcard.grp"));
+    std::filesystem::rename(DriveC(std::string("Src/") + BookCardGroupPath),
+                            DriveC("Src/OruMnger/Bookcard/bookcard.grp"));
     Viewer("Lessons\\go.sh", "ENG_A07", "English");
     auto *outline = new TObjectOutline(Files);
     outline->SetName("Components");
