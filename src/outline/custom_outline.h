@@ -85,6 +85,7 @@ public:
 
   // The keys of the outline: Enter, "+", "-", "*". False for other keys.
   bool KeyPress(char key) override;
+  bool HasRowKeys() const override { return true; }
   // A user's click on the current grid row: its node becomes current.
   void Click() override;
 

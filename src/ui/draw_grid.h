@@ -51,6 +51,8 @@ public:
   // A key pressed while the grid has the focus, on its current cell; false when
   // the grid has no use for it. Plain grids move with the arrow keys only.
   virtual bool KeyPress(char /*key*/) { return false; }
+  // Whether "+" and "-" expand and collapse rows (a tree).
+  virtual bool HasRowKeys() const { return false; }
 
   // The cell's rectangle in the grid's coordinates, as if every column and row were
   // on screen from the top left.

@@ -54,6 +54,9 @@ TEST_F(SelInstForm, OkGivesTheFilesOfTheSelectedComponentsAndTheirGroups) {
                      "   1.5.   Extra\n   (no entries)\n"),
             std::string::npos)
       << out;
+  EXPECT_NE(out.find("[>] [<] [OK] [Cancel]\nAnswer (list.entry number, list.entry+ or - = expand or collapse, "
+                     "button, Enter = OK, c = Cancel): "),
+            std::string::npos);
   EXPECT_NE(out.find(" * 2.1. + Dictionaries\n   2.2.   Note\n   2.3.   Extra\n"), std::string::npos) << out;
 }
 

@@ -37,6 +37,11 @@ std::string Prompt(const TFormParts& parts) {
   if (parts.Edit) add("new text");
   if (parts.Lists.size() == 1) add("entry number");
   if (parts.Lists.size() > 1) add("list.entry number");
+  for (const TControl* list : parts.Lists)
+    if (const auto* grid = dynamic_cast<const TDrawGrid*>(list); grid && grid->HasRowKeys()) {
+      add(parts.Lists.size() > 1 ? "list.entry+ or - = expand or collapse" : "entry+ or - = expand or collapse");
+      break;
+    }
   for (const TButtonControl* button : parts.Buttons)
     if (button != parts.DefaultButton && button != parts.CancelButton) {
       add("button");
