@@ -1,10 +1,10 @@
 // The outline's tree of 10,000 and 100,000 nodes (random shape, fan-out up to 12,
 // depth up to 6): index lookups (Items), visible-row lookups (VisibleNode) over the
 // fully expanded tree, and random expand/collapse toggles each followed by the
-// lookup of a random row. Each reports the time per operation; the lookups also
-// report x_walk, how many times slower the same lookups are by walking the tree in
-// pre-order, as an outline without kept counts must. Lookups should grow like
-// log n between the two sizes, toggles like the depth, the walk like n.
+// lookup of a random row. Each reports the time per operation (and Items the mean
+// level of the nodes found); the lookups also report x_walk, how many times slower the same lookups are by walking the
+// tree in pre-order, as an outline without kept counts must. Lookups should grow like log n between the two sizes,
+// toggles like the depth, the walk like n.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -74,6 +74,11 @@ void BM_Items(benchmark::State &state) {
     index = 1 + static_cast<int>(random() % count);
   state.counters["x_walk"] = SecondsPerLookup(sample, [&](int i) { return WalkToIndex(outline.RootNode(), i); }) /
                              SecondsPerLookup(sample, [&](int i) { return outline.Items(i); });
+  // A lookup takes one binary search per level: the mean level of the nodes found.
+  double levels = 0;
+  for (const int index : sample)
+    levels += outline.Items(index)->Level();
+  state.counters["level"] = levels / static_cast<double>(sample.size());
 }
 
 void BM_VisibleRow(benchmark::State &state) {
