@@ -1,18 +1,23 @@
 #include "install/files_manager.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "base/config_io.h"
 #include "base/exception.h"
 #include "base/file_exists.h"
 #include "base/format.h"
+#include "base/lang_string.h"
 #include "base/properties.h"
 #include "base/text.h"
 #include "datasrc/book_card.h"
 #include "datasrc/oru_net_envir.h"
 #include "install/file_item.h"
 #include "install/hooks.h"
+#include "outline/object_outline.h"
+#include "outline/sel_inst_node.h"
 #include "platform/process.h"
+#include "run/builder/file_list.h"
 #include "run/builder/install_manager.h"
 
 namespace run {
@@ -85,34 +90,31 @@ void TFilesManager::ResolveAskedPath() {
   if (!answer.empty()) SetTargetPath(name, answer);
 }
 
-namespace {
-bool IsSelectionTree(const TComponent &c) {
-  for (const TClassInfo *cls = &c.ClassType(); cls; cls = cls->Parent)
-    if (cls->Name == "TObjectOutline") return true;
-  return false;
-}
-} // namespace
-
-TComponent *TFilesManager::FindOutline(const std::string &name) const {
+TObjectOutline *TFilesManager::FindOutline(const std::string &name) const {
   for (TComponent *c : ComponentList())
-    if (IsSelectionTree(*c) && (name == "#First#" || SameText(c->Name(), name))) return c;
+    if (auto *outline = dynamic_cast<TObjectOutline *>(c); outline && (name == "#First#" || SameText(c->Name(), name)))
+      return outline;
   return nullptr;
 }
 
 void TFilesManager::ApplyComponentChoice() {
-  TComponent *tree = FindOutline("#First#");
+  // The tree goes whatever the dialog's outcome, a cancel included.
+  const std::unique_ptr<TObjectOutline> tree(FindOutline("#First#"));
   if (!tree) return;
   TStringList chosen;
   if (OnSelectComponents) OnSelectComponents(*tree, chosen);
   chosen.Add(BookCardGroupPath);
+  std::unordered_set<std::string> kept;
+  for (const std::string &line : chosen.Lines)
+    kept.insert(UpperCase(line));
   const std::vector<TFileItem *> items = FileItems();
   for (auto it = items.rbegin(); it != items.rend(); ++it)
-    if (chosen.IndexOf((*it)->Path) < 0) delete *it;
-  delete tree;
+    if (!kept.count(UpperCase((*it)->Path))) delete *it;
 }
 
 std::int64_t TFilesManager::PrepareInstall(ISetupCallBack *window) {
   Window = window;
+  InstallationLanguage() = RunData.InstallLang;
   ResolveAskedPath();
   ApplyComponentChoice();
   CopyNetEnvironment(RunConfigPath);
@@ -153,6 +155,20 @@ TFileItem *TFilesManager::FindItem(const std::string &path) const {
 void TFilesManager::CheckList(const std::vector<std::string> &list) const {
   for (const std::string &line : list)
     if (!FindItem(line)) throw Exception(Format("TFilesManager.CheckList: Item \"%s\" does not exist", line));
+}
+
+void TFilesManager::CheckConsistence() {
+  TEManager::CheckConsistence();
+  TObjectOutline *tree = FindOutline("#First#");
+  if (!tree) return;
+  TFileNames named;
+  tree->ForEach([&](TOutlineNode *node) {
+    if (auto *component = dynamic_cast<TSelInstNode *>(node))
+      named.insert(component->FileList.Lines.begin(), component->FileList.Lines.end());
+    return fe_Continue;
+  });
+  TInstallManager *builder = InstallManager();
+  (builder ? builder->FilesManager() : *this).CheckList(std::vector<std::string>(named.begin(), named.end()));
 }
 
 void TFilesManager::SelectFiles(const std::vector<std::string> &list) {

@@ -14,6 +14,7 @@
 #include "platform/window.h"
 #include "run/ask_medium_id_form.h"
 #include "run/main_setup_form.h"
+#include "select/sel_inst_form.h"
 #include "ui/backend.h"
 #include "ui/console/console_backend.h"
 
@@ -52,6 +53,7 @@ int main(int argc, char **argv) {
     if (path.empty()) return std::nullopt;
     return path;
   };
+  run::RegisterSelectComponents();
   run::StartRun(ConfigPath(argc, argv).substr(0, 255));
   return 0;
 }

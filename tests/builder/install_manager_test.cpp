@@ -15,6 +15,8 @@
 #include "install/libman_info_value.h"
 #include "install/version_value.h"
 #include "platform/posix/disk_space.h"
+#include "outline/object_outline.h"
+#include "outline/sel_inst_node.h"
 #include "run/builder/config_writer.h"
 #include "run/builder/file_list.h"
 #include "run/builder/viewer.h"
@@ -53,6 +55,13 @@ TEST_F(InstallManager, BeforeExecuteChecksTheWholeMaster) {
        "Duplicitni Vol Lab (ORU_A) in CD ROM \"Course B\""},
       {[](TInstallManager &b) { b.FileListManager().FindList("Common")->Files.Add("Data\\gone.txt"); },
        "TFilesManager.CheckList: Item \"Data\\gone.txt\" does not exist"},
+      {[](TInstallManager &b) {
+         auto *outline = new TObjectOutline(&b.FilesManager());
+         auto *component = new TSelInstNode(outline);
+         component->FileList.Add("Data\\nowhere.txt");
+         outline->AddChild(outline->RootNode(), component);
+       },
+       "TFilesManager.CheckList: Item \"Data\\nowhere.txt\" does not exist"},
       {[](TInstallManager &b) { b.SourcePrgPath = "C:\\Elsewhere\\"; },
        "TDatumValue.CheckConsistence: File \"C:\\Elsewhere\\Data\\common.txt\" does not exist!"},
   };
