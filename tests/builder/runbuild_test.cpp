@@ -138,9 +138,13 @@ TEST_F(RunbuildCommand, APosixPathReadsAsZAndTheMastersPathsFollowIt) {
 }
 
 // The sample built with runbuild and installed with run into a fresh prefix.
+// The answers to run: the first application, then every optional component (the
+// group "Course", "Help" and "Pronunciation", each row 1.1 once the one before has gone).
+const std::string EveryComponent = "1\\n1.1 >\\n1.1 >\\n1.1 >\\n\\n";
+
 TEST_F(RunbuildCommand, RuncardsListsTheApplicationsOfTheInstalledSample) {
   ASSERT_EQ(Runbuild(Master).ExitCode, 0);
-  ASSERT_EQ(Run("run", "'" + EnglishConfig + "'", "1\\n").ExitCode, 0);
+  ASSERT_EQ(Run("run", "'" + EnglishConfig + "'", EveryComponent).ExitCode, 0);
   const TResult cards = Run("runcards", "list");
   ASSERT_EQ(cards.ExitCode, 0) << cards.Output;
   EXPECT_EQ(cards.Output, "Name        Description     Language  Last   Medium\n"
@@ -153,8 +157,7 @@ TEST_F(RunbuildCommand, RuncardsListsTheApplicationsOfTheInstalledSample) {
 TEST_F(RunbuildCommand, TheSampleInstallsWithRunAndUpdatesOnlyWhatChanged) {
   ASSERT_EQ(Runbuild(Master).ExitCode, 0);
   const std::string run = "'" + EnglishConfig + "'";
-  // The first application, then every optional component: the group "Course" and "Help".
-  const std::string answers = "1\\n1.1 >\\n1.1 >\\n\\n";
+  const std::string answers = EveryComponent;
   TResult result = Run("run", run, answers);
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
   for (const char *file : {"Prg\\Reader.exe", "Prg\\Lexicon.exe", "Prg\\Speech.dll", "Data\\Common\\help.txt",
