@@ -20,6 +20,9 @@ constexpr auto CharClass = [] {
   for (int c = 'A'; c <= 'Z'; ++c) t[c] |= cIdentStart | cIdent;
   for (int c = 'a'; c <= 'z'; ++c) t[c] |= cIdentStart | cIdent;
   t['_'] |= cIdentStart | cIdent;
+  // Bytes of UTF-8 sequences, so that names written by designers that allow letters
+  // beyond ASCII read as names too.
+  for (int c = 0x80; c <= 0xFF; ++c) t[c] |= cIdentStart | cIdent;
   for (int c = '0'; c <= '9'; ++c) t[c] |= cIdent | cDigit | cHex | cFloat;
   for (int c : {'A', 'B', 'C', 'D', 'E', 'F', 'a', 'b', 'c', 'd', 'e', 'f'}) t[c] |= cHex;
   for (int c : {'.', 'e', 'E', '+', '-'}) t[c] |= cFloat;
@@ -81,7 +84,7 @@ bool ParseCurrency(std::string_view text, std::int64_t& result) {
 
 } // namespace
 
-TObjectTextLexer::TObjectTextLexer(TStream& input) : Input(input), BufferPos(input.Position()) {
+TObjectTextLexer::TObjectTextLexer(TStream& input) : Input(input), StartPos(input.Position()), BufferPos(StartPos) {
   Buffer[0] = 0;
 }
 
@@ -108,6 +111,8 @@ bool TObjectTextLexer::Refill() {
   if (lf != std::string_view::npos) LineEnd = lf + 1;
   else if (InputDone && DataEnd <= Window) LineEnd = DataEnd;
   else Error("Line too long");
+  // Editors may put a UTF-8 byte order mark before the text.
+  if (BufferPos == StartPos && LineEnd >= 3 && std::memcmp(Buffer, "\xEF\xBB\xBF", 3) == 0) Pos = TokenStart = 3;
   return true;
 }
 

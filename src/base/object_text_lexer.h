@@ -53,6 +53,7 @@ private:
 
   TStream& Input;
   bool InputDone = false;
+  const std::int64_t StartPos;  // input position of the text's first byte
   std::int64_t BufferPos;   // input position of Buffer[0]
   std::size_t Pos = 0;      // next byte to scan
   std::size_t LineEnd = 0;  // end of the complete lines in the buffer

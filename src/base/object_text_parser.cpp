@@ -38,7 +38,8 @@ void TObjectTextParser::ParseBlock(TObjectSink& sink, int level) {
   sink.EndObject();
 }
 
-// `object`, `inherited` or `inline`, then `Class` or `Name: Class`, then `[n]`.
+// `object`, `inherited` or `inline`, then `Class` or `Name: Class`, then `[n]`. Both
+// names may be dotted (`Vcl.StdCtrls.TButton`), as some designers write them.
 void TObjectTextParser::ParseHeader() {
   Header.Flags = 0;
   Header.Position.reset();
@@ -47,13 +48,11 @@ void TObjectTextParser::ParseHeader() {
   else Lexer.ExpectKeyword("object");
   Lexer.NextToken();
   Header.Name.clear();
-  Header.ClassName = Lexer.Identifier();
-  Lexer.NextToken();
+  ParsePath(Header.ClassName);
   if (Lexer.IsSymbol(':')) {
     Lexer.NextToken();
     Header.Name.swap(Header.ClassName);
-    Header.ClassName = Lexer.Identifier();
-    Lexer.NextToken();
+    ParsePath(Header.ClassName);
   }
   if (Lexer.IsSymbol('[')) {
     Lexer.NextToken();
