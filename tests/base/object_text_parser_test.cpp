@@ -207,6 +207,43 @@ TEST(TextParser, ReadsBlockHeadersAndNesting) {
   }
 }
 
+// Texts as form designers write them, beyond what this system writes: dotted and
+// non-ASCII names, Delphi's float and string layouts, UTF-8 kept byte for byte, and a
+// byte order mark before the text.
+TEST(TextParser, ReadsFormsAsDesignersWriteThem) {
+  Check({
+      {"1.250000000000000000", "ext:1.25"},
+      {"-2.5E+3", "ext:-2500"},
+      {"$00FFFFFF", "16777215"},
+      {"-2147483648", "-2147483648"},
+      {"[fsBold, fsItalic]", "[fsBold,fsItalic]"},
+      {"DataModule1.Source", "id:DataModule1.Source"},
+      {"\r\n    'Line of sixty-four characters, more or less, as the designer ' +\r\n"
+       "    'breaks it'#13#10'and goes on'#9'tab'#39'quote'",
+       "'Line of sixty-four characters, more or less, as the designer breaks it\r\nand goes on\ttab'quote'"},
+      {"'\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xC5\x99'", "'\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xC5\x99'"},
+      {"#1055#1088#1080", "w'#1055#1088#1080'"},
+      {"(\r\n      'first'\r\n      'second')", "('first' 'second')"},
+      {"{\r\n      0A544269746D6170\r\n      FF00FF}", "bin:0A544269746D6170FF00FF"},
+      {"<\r\n      item\r\n        Title.Caption = 'Id'\r\n        Width = 64\r\n      end>",
+       "<item Title.Caption='Id' Width=64;>"},
+  });
+  const std::vector<TCase> blocks = {
+      {"object Panel1: Vcl.ExtCtrls.TPanel [0] end", "begin Panel1:Vcl.ExtCtrls.TPanel flags=2 [0]\n-\nend\n"},
+      {"object Tla\xC4\x8D\xC3\xADtko: TButton end", "begin Tla\xC4\x8D\xC3\xADtko:TButton flags=0\n-\nend\n"},
+      {"\xEF\xBB\xBFobject A: T\r\nend", "begin A:T flags=0\n-\nend\n"},
+      {"inline Frame1: TFrame1\r\n  inherited Button1: TButton\r\n    Caption = '&OK'\r\n  end\r\nend",
+       "begin Frame1:TFrame1 flags=4\n-\nbegin Button1:TButton flags=1\nCaption='&OK'\n-\nend\nend\n"},
+  };
+  for (const auto& c : blocks) {
+    const TParsed p = Parse(c.Text);
+    EXPECT_EQ(p.Error, "") << c.Text;
+    EXPECT_EQ(p.Events, c.Expected) << c.Text;
+  }
+  // A byte order mark only opens the text.
+  EXPECT_EQ(Parse("object A: T end\r\n\xEF\xBB\xBFobject B: T end").Error, "object expected");
+}
+
 TEST(TextParser, ReportsEachSyntaxErrorWhereItStands) {
   const struct {
     std::string Text;
