@@ -29,9 +29,9 @@ const char* const Help =
     "FILE is any object file: object text or the binary object form (\"TPF0\"), plain or\n"
     "framed, e.g. run.cfg, a master description, a group file, a book card, an outline.\n"
     "No classes are needed: binary data shows as {hexadecimal digits}.\n"
-    "  --data DIR  write the Data of each member of a group file to DIR\\<its Path>,\n"
-    "              unpacked, and leave Data out of the text; a Path that would leave\n"
-    "              DIR is refused\n"
+    "  --data DIR  write the Data of each member of a group file, unpacked, to\n"
+    "              DIR\\<its Path> (of \"source=distribution\" the distribution name)\n"
+    "              and leave Data out of the text; a Path that would leave DIR is refused\n"
     "FILE or OUT \"-\" is standard input or output. A file OUT is written under a\n"
     "temporary name and renamed when the command succeeded. Failures name the file and\n"
     "the line and column (object text) or offset (binary form) where reading stopped.\n"
@@ -61,7 +61,9 @@ void Check(const std::vector<std::string>& files) {
       std::printf("%s: OK, %s, %s, %s\n", path.c_str(), file.Form().c_str(),
                   Plural(count.Blocks, "object block").c_str(), Plural(count.Objects, "object").c_str());
     } catch (const Exception& e) {
-      std::printf("%s\n", e.Message.c_str());
+      // Reading failures name the file already; opening failures name its full path.
+      const bool named = e.Message.rfind(path + ": ", 0) == 0;
+      std::printf("%s%s\n", named ? "" : (path + ": ").c_str(), e.Message.c_str());
       ++failed;
     }
     std::fflush(stdout);

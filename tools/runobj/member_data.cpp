@@ -1,5 +1,7 @@
 #include "member_data.h"
 
+#include <string_view>
+
 #include "base/exception.h"
 #include "base/file_utils.h"
 #include "base/format.h"
@@ -33,8 +35,8 @@ std::vector<std::string> Steps(const std::string& path) {
       step.clear();
     } else if (c == ':') {
       refuse("names a drive or stream");
-    } else if (static_cast<unsigned char>(c) < 32) {
-      refuse("holds a control character");
+    } else if (static_cast<unsigned char>(c) < 32 || std::string_view("<>\"|?*").find(c) != std::string_view::npos) {
+      refuse("holds a character that file names cannot hold");
     } else {
       step += c;
     }
@@ -71,14 +73,16 @@ void TMemberDataWriter::EndProperties() {
 
 void TMemberDataWriter::WriteMember() {
   if (!HasPath) throw Exception("a member with Data has no Path");
-  const std::vector<std::string> steps = Steps(MemberPath);
+  // A Path "source=distribution" names the file by its distribution name.
+  const std::size_t equals = MemberPath.find('=');
+  const std::vector<std::string> steps = Steps(equals == std::string::npos ? MemberPath : MemberPath.substr(equals + 1));
   std::string folder = Dir;
   for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
     folder += "\\" + steps[i];
     // A link already in the folder could lead anywhere.
-    const std::uint32_t attributes = platform::FileGetAttr(folder);
-    if (attributes != platform::InvalidFileAttributes && (attributes & platform::faReparsePoint))
-      throw Exception(Format("member path \"%s\": %s is a link", MemberPath, folder));
+    for (const platform::FindData& found : platform::FindEntries(folder))
+      if (found.Attributes & platform::faReparsePoint)
+        throw Exception(Format("member path \"%s\": %s is a link", MemberPath, folder));
   }
   const std::string target = folder + "\\" + steps.back();
   if (!Names.insert(UpperCase(MemberPath)).second)

@@ -10,9 +10,10 @@
 namespace runobj {
 
 // Passes every object on to next except the binary property "Data" of an object,
-// which it writes to DIR\<the object's Path> (unpacked when framed). A Path that is
+// which it writes to DIR\<the object's Path> (its distribution name, after the
+// first "=", when it has one), unpacked when framed. A Path that is
 // not a plain relative name (absolute, with a drive, "." or ".." steps, empty steps,
-// control characters), a step that is a link, a member with Data but no Path, and
+// characters that file names cannot hold), a folder step that is a link, a member with Data but no Path, and
 // two members of one name (without regard to case) raise before anything of that
 // member is written.
 class TMemberDataWriter : public run::TObjectSink {
