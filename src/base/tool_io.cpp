@@ -6,7 +6,6 @@
 #include "base/exception.h"
 #include "base/format.h"
 #include "platform/filesys.h"
-#include "platform/paths.h"
 
 namespace run {
 
@@ -27,8 +26,7 @@ std::int64_t TStdStream::Seek(std::int64_t offset, SeekOrigin origin) {
 }
 
 std::unique_ptr<TStream> OpenToolInput(const std::string& path, bool needsSize) {
-  if (path != "-")
-    return std::make_unique<TFileStream>(platform::FullPathName(path), platform::fmOpenRead | platform::fmShareDenyNone);
+  if (path != "-") return std::make_unique<TFileStream>(path, platform::fmOpenRead | platform::fmShareDenyNone);
   auto in = std::make_unique<TStdStream>(stdin);
   if (!needsSize) return in;
   auto memory = std::make_unique<TMemoryStream>();
@@ -46,16 +44,15 @@ void WriteToolOutput(const std::string& path, const std::function<void(TStream&)
     if (std::fflush(stdout) != 0) throw EStreamError("Stream write error");
     return;
   }
-  const std::string target = platform::FullPathName(path);
   std::random_device random;
-  const std::string temp = Format("%s.%x.tmp", target, static_cast<unsigned>(random()));
+  const std::string temp = Format("%s.%x.tmp", path, static_cast<unsigned>(random()));
   try {
     {
       TFileStream out(temp, fmCreate);
       write(out);
     }
     // Through the platform layer, as the file was made, so that Windows paths work.
-    if (!platform::FileMove(temp, target)) throw EStreamError(Format("Cannot create file %s", target));
+    if (!platform::FileMove(temp, path)) throw EStreamError(Format("Cannot create file %s", path));
   } catch (...) {
     platform::FileDelete(temp);
     throw;

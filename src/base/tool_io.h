@@ -25,7 +25,6 @@ private:
   std::int64_t Pos = 0;
 };
 
-// Paths are taken as Windows reads a command line's (platform::FullPathName).
 // The file at path, or standard input for "-"; standard input is read whole into
 // memory when the caller needs its size or seeks in it.
 std::unique_ptr<TStream> OpenToolInput(const std::string& path, bool needsSize);

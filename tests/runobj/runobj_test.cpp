@@ -2,7 +2,6 @@
 // sample medium of examples/course built with runbuild.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 
 #include "base/stream.h"
@@ -150,9 +149,7 @@ TEST_F(DamagedFiles, CheckGivesOneLineForEachFileAndFailsWhenOneFails) {
   for (const std::string &arg : args) line += " '" + arg + "'";
   result = testing::RunCommand("runobj", line);
   EXPECT_EQ(result.ExitCode, 1);
-  std::string windowsPath = DriveC("none.txt");
-  std::replace(windowsPath.begin(), windowsPath.end(), '/', '\\');
-  EXPECT_EQ(result.Output, expected + DriveC("none.txt") + ": Cannot open file Z:" + windowsPath + "\n" +
+  EXPECT_EQ(result.Output, expected + DriveC("none.txt") + ": Cannot open file " + DriveC("none.txt") + "\n" +
                                "runobj: 6 of 7 files failed\n");
 }
 

@@ -61,7 +61,7 @@ void Check(const std::vector<std::string>& files) {
       std::printf("%s: OK, %s, %s, %s\n", path.c_str(), file.Form().c_str(),
                   Plural(count.Blocks, "object block").c_str(), Plural(count.Objects, "object").c_str());
     } catch (const Exception& e) {
-      // Reading failures name the file already; opening failures name its full path.
+      // Reading failures begin with the file name already.
       const bool named = e.Message.rfind(path + ": ", 0) == 0;
       std::printf("%s%s\n", named ? "" : (path + ": ").c_str(), e.Message.c_str());
       ++failed;
