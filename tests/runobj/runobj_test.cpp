@@ -175,6 +175,34 @@ TEST_F(RunobjCommand, ConvertsBothWaysWithoutChange) {
   EXPECT_EQ(piped.Output, ReadHost(text1));
 }
 
+// A binary form may hold what object text cannot say; text refuses it rather than
+// show what would read back as something else.
+TEST_F(RunobjCommand, RefusesBinaryFormsThatTextCannotSay) {
+  const auto record = [](const std::string &className, const std::string &property) {
+    return "TPF0" + std::string(1, static_cast<char>(className.size())) + className + std::string(1, '\0') +
+           property + std::string(2, '\0');
+  };
+  const struct {
+    std::string Binary;
+    std::string Message;
+  } cases[] = {
+      {record("T", std::string("\x03" "a b\x02\x01", 6)), "T.a b: the property name \"a b\""},
+      {record("T", std::string("\x03" "End\x02\x01", 6)), "T.End: the property name \"End\""},
+      {record("T", std::string("\x01" "A\x07\x03" "x y", 7)), "T.A: the identifier \"x y\""},
+      {record("T", std::string("\x01" "A\x0B\x02" "01\x00", 7)), "T.A: the set member \"01\""},
+      {record("T", std::string("\x01" "A\x12\x01\x00\x00\x00\xC3\x00", 9)), "T.A: the wide string \"?\""},
+      {record("T 1", ""), "T 1: the class name \"T 1\""},
+  };
+  for (const auto &c : cases) {
+    const std::string in = Put("odd.bin", c.Binary);
+    EXPECT_EQ(Runobj({"check", in}).ExitCode, 0) << c.Message;
+    const TResult result = Runobj({"text", in, DriveC("odd.txt")});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Output, "runobj: " + in + ": " + c.Message + " has no object text that reads back the same\n");
+    EXPECT_FALSE(std::filesystem::exists(DriveC("odd.txt")));
+  }
+}
+
 TEST_F(RunobjCommand, DiffNamesTheDottedPathsThatDiffer) {
   const std::string a = Put("a.txt", "object Form1: TForm\r\n"
                                      "  Caption = 'Old'\r\n"

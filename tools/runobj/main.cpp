@@ -7,11 +7,8 @@
 
 #include "base/exception.h"
 #include "base/format.h"
-#include "base/object_binary.h"
-#include "base/object_text_writer.h"
 #include "base/tool_io.h"
 #include "base/tool_runner.h"
-#include "member_data.h"
 #include "object_diff.h"
 #include "object_file.h"
 #include "platform/paths.h"
@@ -74,27 +71,20 @@ void Check(const std::vector<std::string>& files) {
 void Text(const std::string& in, const std::string& out, const std::string* dataDir) {
   TObjectFile file(in);
   WriteToolOutput(out, [&](TStream& stream) {
-    TTextObjectWriter writer(stream);
     if (!dataDir) {
-      file.Read(writer);
+      WriteText(file, stream);
       return;
     }
     std::string dir = platform::FullPathName(*dataDir);
     while (dir.size() > 3 && dir.back() == '\\') dir.pop_back();
-    TMemberDataWriter members(writer, dir);
-    file.Read(members);
-    std::fprintf(stderr, "runobj: wrote the data of %s to %s\n", Plural(members.Written, "member").c_str(),
-                 dataDir->c_str());
+    const int written = WriteText(file, stream, &dir);
+    std::fprintf(stderr, "runobj: wrote the data of %s to %s\n", Plural(written, "member").c_str(), dataDir->c_str());
   });
 }
 
 void Binary(const std::string& in, const std::string& out) {
   TObjectFile file(in);
-  WriteToolOutput(out, [&](TStream& stream) {
-    WriteBinarySignature(stream);
-    TBinaryObjectWriter writer(stream);
-    file.Read(writer);
-  });
+  WriteToolOutput(out, [&](TStream& stream) { WriteBinary(file, stream); });
 }
 
 void Diff(const std::string& a, const std::string& b) {

@@ -6,9 +6,12 @@
 #include "base/format.h"
 #include "base/object_binary.h"
 #include "base/object_text_parser.h"
+#include "base/object_text_writer.h"
 #include "base/tool_io.h"
 #include "compress/packed_stream.h"
 #include "compress/stream_codec.h"
+#include "member_data.h"
+#include "text_form_check.h"
 
 namespace runobj {
 
@@ -43,8 +46,14 @@ std::string TObjectCounter::Where() const {
   return where;
 }
 
-TObjectFile::TObjectFile(const std::string& path) : Path(path) {
-  Stream = OpenToolInput(path, true);
+TObjectFile::TObjectFile(const std::string& path) : Path(path), Stream(OpenToolInput(path, true)) { Open(); }
+
+TObjectFile::TObjectFile(std::string name, std::unique_ptr<TStream> stream)
+    : Path(std::move(name)), Stream(std::move(stream)) {
+  Open();
+}
+
+void TObjectFile::Open() {
   if (IsPacked(*Stream)) {
     auto plain = std::make_unique<TMemoryStream>();
     try {
@@ -112,6 +121,25 @@ TObjectCounter TObjectFile::Read(TObjectSink& sink) {
     Fail(counter.Where(), e.Message);
   }
   return counter;
+}
+
+int WriteText(TObjectFile& file, TStream& out, const std::string* dataDir) {
+  TTextObjectWriter writer(out);
+  if (!dataDir) {
+    TTextFormCheck check(writer);
+    file.Read(check);
+    return 0;
+  }
+  TMemberDataWriter members(writer, *dataDir);
+  TTextFormCheck check(members);
+  file.Read(check);
+  return members.Written;
+}
+
+void WriteBinary(TObjectFile& file, TStream& out) {
+  WriteBinarySignature(out);
+  TBinaryObjectWriter writer(out);
+  file.Read(writer);
 }
 
 } // namespace runobj

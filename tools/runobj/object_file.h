@@ -37,6 +37,8 @@ public:
   // path "-" reads standard input. A framed file is unpacked here; damaged framing
   // raises naming how many bytes unpacked before it.
   explicit TObjectFile(const std::string& path);
+  // The data of a seekable stream, from its start; name stands for it in messages.
+  TObjectFile(std::string name, std::unique_ptr<run::TStream> stream);
 
   bool Binary() const { return IsBinary; }
   bool Framed() const { return IsFramed; }
@@ -51,6 +53,7 @@ public:
   const std::string Path;
 
 private:
+  void Open();
   [[noreturn]] void Fail(const std::string& where, const std::string& message) const;
   std::string LineAndColumn(std::int64_t position);
 
@@ -58,5 +61,12 @@ private:
   bool IsBinary = false;
   bool IsFramed = false;
 };
+
+// The object text of every object of file, refusing what would not read back the
+// same; with dataDir, the Data of group members goes to files below it (see
+// TMemberDataWriter). Returns the number of members written.
+int WriteText(TObjectFile& file, run::TStream& out, const std::string* dataDir = nullptr);
+// The binary object form: the signature, then the record of every object.
+void WriteBinary(TObjectFile& file, run::TStream& out);
 
 } // namespace runobj
