@@ -191,20 +191,24 @@ TEST(TextParser, ReadsSetsListsCollectionsAndBinaryData) {
   });
 }
 
+// Whole texts that parse without error into the events described.
+void CheckBlocks(const std::vector<TCase>& cases) {
+  for (const auto& c : cases) {
+    const TParsed p = Parse(c.Text);
+    EXPECT_EQ(p.Error, "") << c.Text;
+    EXPECT_EQ(p.Events, c.Expected) << c.Text;
+  }
+}
+
 TEST(TextParser, ReadsBlockHeadersAndNesting) {
-  const std::vector<TCase> cases = {
+  CheckBlocks({
       {"object TFoo end", "begin :TFoo flags=0\n-\nend\n"},
       {"OBJECT Foo1: tfoo\r\nEND", "begin Foo1:tfoo flags=0\n-\nend\n"},
       {"inherited A: T [3] end", "begin A:T flags=3 [3]\n-\nend\n"},
       {"inline A: T end", "begin A:T flags=4\n-\nend\n"},
       {"object A: T [-1]\r\n  X.Y = 1\r\n  object B: U\r\n  end\r\n  Inherited C: V [2]\r\n  end\r\nend",
        "begin A:T flags=2 [-1]\nX.Y=1\n-\nbegin B:U flags=0\n-\nend\nbegin C:V flags=3 [2]\n-\nend\nend\n"},
-  };
-  for (const auto& c : cases) {
-    const TParsed p = Parse(c.Text);
-    EXPECT_EQ(p.Error, "") << c.Text;
-    EXPECT_EQ(p.Events, c.Expected) << c.Text;
-  }
+  });
 }
 
 // Texts as form designers write them, beyond what this system writes: dotted and
@@ -228,18 +232,13 @@ TEST(TextParser, ReadsFormsAsDesignersWriteThem) {
       {"<\r\n      item\r\n        Title.Caption = 'Id'\r\n        Width = 64\r\n      end>",
        "<item Title.Caption='Id' Width=64;>"},
   });
-  const std::vector<TCase> blocks = {
+  CheckBlocks({
       {"object Panel1: Vcl.ExtCtrls.TPanel [0] end", "begin Panel1:Vcl.ExtCtrls.TPanel flags=2 [0]\n-\nend\n"},
       {"object Tla\xC4\x8D\xC3\xADtko: TButton end", "begin Tla\xC4\x8D\xC3\xADtko:TButton flags=0\n-\nend\n"},
       {"\xEF\xBB\xBFobject A: T\r\nend", "begin A:T flags=0\n-\nend\n"},
       {"inline Frame1: TFrame1\r\n  inherited Button1: TButton\r\n    Caption = '&OK'\r\n  end\r\nend",
        "begin Frame1:TFrame1 flags=4\n-\nbegin Button1:TButton flags=1\nCaption='&OK'\n-\nend\nend\n"},
-  };
-  for (const auto& c : blocks) {
-    const TParsed p = Parse(c.Text);
-    EXPECT_EQ(p.Error, "") << c.Text;
-    EXPECT_EQ(p.Events, c.Expected) << c.Text;
-  }
+  });
   // A byte order mark only opens the text.
   EXPECT_EQ(Parse("object A: T end\r\n\xEF\xBB\xBFobject B: T end").Error, "object expected");
 }
