@@ -82,6 +82,31 @@ bool ParseCurrency(std::string_view text, std::int64_t& result) {
   return true;
 }
 
+// Strict UTF-8 (no overlong forms, no surrogates, nothing beyond U+10FFFF) as UTF-16.
+bool DecodeUtf8(std::string_view bytes, std::u16string& out) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    const int length = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    if (length == 0 || i + length > bytes.size()) return false;
+    char32_t c = length == 1 ? b : b & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(bytes[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      c = c << 6 | (next & 0x3F);
+    }
+    static constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < Smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    if (c >= 0x10000) {
+      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(c);
+    }
+    i += static_cast<std::size_t>(length);
+  }
+  return true;
+}
+
 } // namespace
 
 TObjectTextLexer::TObjectTextLexer(TStream& input) : Input(input), StartPos(input.Position()), BufferPos(StartPos) {
@@ -230,6 +255,8 @@ void TObjectTextLexer::ReadString(TValueNode& value, bool continued) {
   if (!continued) {
     Wide = false;
     HighEscapes.clear();
+    QuotedRuns.clear();
+    QuotedBytes.clear();
   }
   const auto append = [&](const char* from, std::size_t count) {
     if (!Wide) {
@@ -241,20 +268,26 @@ void TObjectTextLexer::ReadString(TValueNode& value, bool continued) {
   for (;;) {
     if (Buffer[Pos] == '\'') {
       ++Pos;
+      const std::size_t at = Wide ? value.WStr.size() : value.Str.size(), begin = QuotedBytes.size();
+      const auto take = [&](const char* from, std::size_t count) {
+        append(from, count);
+        QuotedBytes.append(from, count);
+      };
       for (;;) {
         const std::size_t run = Pos;
         while (!Is(Buffer[Pos], cStringStop)) ++Pos;
-        append(Buffer + run, Pos - run);
+        take(Buffer + run, Pos - run);
         if (Buffer[Pos] == '\'') {
           if (Buffer[++Pos] != '\'') break;
-          append("'", 1);
+          take("'", 1);
           ++Pos;
         } else if (Buffer[Pos] == 0 && Pos < LineEnd) {  // a 0 byte inside the quotes
-          append(Buffer + Pos++, 1);
+          take(Buffer + Pos++, 1);
         } else {
           Error("Invalid string constant");
         }
       }
+      QuotedRuns.push_back({at, begin, QuotedBytes.size() - begin});
     } else if (Buffer[Pos] == '#') {
       if (!Is(Buffer[++Pos], cDigit)) Error("Invalid string constant");
       unsigned code = 0;
@@ -284,6 +317,31 @@ void TObjectTextLexer::ReadString(TValueNode& value, bool continued) {
       return;
     }
   }
+}
+
+// Texts written in UTF-8 (as some designers write them) hold their non-ASCII
+// characters as UTF-8 in the quotes; in a wide string these are taken as UTF-8 when
+// every quoted part is valid UTF-8 and one has such a character. Code page 1250 text
+// is practically never valid UTF-8, so it keeps being read as code page 1250.
+void TObjectTextLexer::FinishString(TValueNode& value) {
+  if (!Wide) return;
+  std::vector<std::u16string> decoded;
+  bool beyondAscii = false;
+  for (const TQuotedRun& run : QuotedRuns) {
+    std::u16string& text = decoded.emplace_back();
+    if (!DecodeUtf8(std::string_view(QuotedBytes).substr(run.Begin, run.Length), text)) return;
+    beyondAscii = beyondAscii || text.size() != run.Length;
+  }
+  if (!beyondAscii) return;
+  std::u16string result;
+  std::size_t done = 0;
+  for (std::size_t i = 0; i < QuotedRuns.size(); ++i) {
+    result.append(value.WStr, done, QuotedRuns[i].At - done);
+    result += decoded[i];
+    done = QuotedRuns[i].At + QuotedRuns[i].Length;
+  }
+  result.append(value.WStr, done);
+  value.WStr = std::move(result);
 }
 
 // Pairs of hexadecimal digits, blanks between pairs, up to `}`; the bytes are

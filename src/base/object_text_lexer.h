@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
   // Decodes the string token into value, after what earlier parts (joined by `+`)
   // left there when continued; the value becomes vaString or vaWString.
   void ReadString(TValueNode& value, bool continued);
+  // After the last part of a string: a wide string whose quoted parts are all UTF-8
+  // takes them as UTF-8 rather than code page 1250.
+  void FinishString(TValueNode& value);
   // After the `{` token: the bytes up to `}`; `}` is then the current token.
   void ReadBinary(TValueNode& value);
 
@@ -67,6 +71,13 @@ private:
   // while it was narrow.
   bool Wide = false;
   std::vector<std::size_t> HighEscapes;
+  // Its quoted parts: where each begins in the value, and where its bytes lie in
+  // QuotedBytes.
+  struct TQuotedRun {
+    std::size_t At, Begin, Length;
+  };
+  std::vector<TQuotedRun> QuotedRuns;
+  std::string QuotedBytes;
 };
 
 } // namespace run

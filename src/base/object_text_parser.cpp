@@ -121,7 +121,7 @@ void TObjectTextParser::ParseString(TValueNode& value) {
   for (bool continued = false;; continued = true) {
     Lexer.ReadString(value, continued);
     Lexer.NextToken();
-    if (!Lexer.IsSymbol('+')) return;
+    if (!Lexer.IsSymbol('+')) return Lexer.FinishString(value);
     Lexer.NextToken();
     if (Lexer.Token() != TToken::String) Lexer.Error("String expected");
   }

@@ -39,9 +39,9 @@ void AppendCurrency(std::string& out, std::int64_t times10000) {
 }
 
 // What the text of a string consists of: narrow strings are written byte by byte,
-// wide strings character by character, where a character below 256 that code page
-// 1250 has is written as its byte and every other as #n; a #n of 256 or more is
-// what makes the text read back wide.
+// wide strings character by character, printable ASCII in quotes and every other
+// character as #n, so that their text is the same in any code page; a #n of 256 or
+// more is what makes the text read back wide.
 struct TNarrowChars {
   std::string_view S;
   bool Printable(std::size_t i) const { return static_cast<unsigned char>(S[i]) >= ' ' && S[i] != '\''; }
@@ -56,9 +56,9 @@ struct TNarrowChars {
 
 struct TWideChars {
   std::u16string_view S;
-  bool Printable(std::size_t i) const { return S[i] >= u' ' && S[i] != u'\'' && S[i] < 256 && WideCharToAnsi(S[i]) >= 0; }
+  bool Printable(std::size_t i) const { return S[i] >= u' ' && S[i] != u'\'' && S[i] < 128; }
   bool Pair(std::size_t) const { return false; }
-  char Byte(std::size_t i) const { return static_cast<char>(WideCharToAnsi(S[i])); }
+  char Byte(std::size_t i) const { return static_cast<char>(S[i]); }
   unsigned Code(std::size_t i) const { return S[i]; }
 };
 

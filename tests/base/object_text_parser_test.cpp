@@ -227,6 +227,11 @@ TEST(TextParser, ReadsFormsAsDesignersWriteThem) {
        "'Line of sixty-four characters, more or less, as the designer breaks it\r\nand goes on\ttab'quote'"},
       {"'\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xC5\x99'", "'\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xC5\x99'"},
       {"#1055#1088#1080", "w'#1055#1088#1080'"},
+      // Quoted UTF-8 in a wide string is taken as UTF-8 (ř is 345, € 8364, 😀 a
+      // surrogate pair); quoted bytes that are not UTF-8 as code page 1250 (F8 is ř).
+      {"'\xC5\x99'#8211' \xE2\x82\xAC' + '\xF0\x9F\x98\x80'", "w'#345#8211 #8364#55357#56832'"},
+      {"'\xF8'#8211'\xC5\x99'", "w'#345#8211#313#8482'"},
+      {"'\xC0\x80'#8211", "w'#340#8364#8211'"},  // an overlong form is no UTF-8
       {"(\r\n      'first'\r\n      'second')", "('first' 'second')"},
       {"{\r\n      0A544269746D6170\r\n      FF00FF}", "bin:0A544269746D6170FF00FF"},
       {"<\r\n      item\r\n        Title.Caption = 'Id'\r\n        Width = 64\r\n      end>",
