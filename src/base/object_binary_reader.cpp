@@ -161,6 +161,7 @@ void TBinaryReader::ReadValue(TValueNode& v, int level) {
     Bytes(reinterpret_cast<char*>(e.data()), e.size());
     v.Type = vaExtended;
     v.Float = ExtendedToDouble(e);
+    if (DoubleToExtended(v.Float) != e) v.Extended = e;
     break;
   }
   case vaSingle:

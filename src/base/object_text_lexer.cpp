@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/codepage.h"
+#include "base/float80.h"
 #include "base/format.h"
 #include "base/object_text_parser.h"
 #include "base/text.h"
@@ -80,6 +81,16 @@ bool ParseCurrency(std::string_view text, std::int64_t& result) {
   }
   result = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
   return true;
+}
+
+// The digits of a float text's significand from its first non-zero one on.
+int SignificantDigits(std::string_view text) {
+  int count = 0;
+  for (const char c : text) {
+    if (c == 'e' || c == 'E') break;
+    if (Is(c, cDigit) && (count > 0 || c != '0')) ++count;
+  }
+  return count;
 }
 
 // Strict UTF-8 (no overlong forms, no surrogates, nothing beyond U+10FFFF) as UTF-16.
@@ -223,6 +234,16 @@ std::int64_t TObjectTextLexer::Integer() const {
 void TObjectTextLexer::Float(TValueNode& value) const {
   const char* begin = Buffer + TokenStart;
   const char* end = Buffer + Pos - (FloatType != 0 ? 1 : 0);
+  // More digits than a double holds: the value as an extended, exactly.
+  if (FloatType == 0 && SignificantDigits({begin, end}) > DoubleDigits) {
+    TExtended80 e{};
+    if (TextToExtended({begin, end}, e)) {
+      value.Type = TValueType::vaExtended;
+      value.Float = ExtendedToDouble(e);
+      if (DoubleToExtended(value.Float) != e) value.Extended = e;
+      return;
+    }
+  }
   double d = 0;
   const auto [stop, ec] = std::from_chars(begin, end, d);
   if (ec != std::errc() || stop != end) Error("Invalid property value");

@@ -5,6 +5,7 @@
 
 #include "base/codepage.h"
 #include "base/exception.h"
+#include "base/float80.h"
 
 namespace run {
 
@@ -188,7 +189,8 @@ void TTextObjectWriter::WriteValue(const TValueNode& v, int level, bool lineStar
 
 // The shortest text that reads back as the same number, with the letter of its type;
 // an untyped float always shows a point or an exponent, so it does not read back as
-// an integer.
+// an integer. Where long double is not the extended type, an extended value beyond
+// double precision is written as the nearest double.
 void TTextObjectWriter::WriteFloat(const TValueNode& v) {
   if (v.Type == TValueType::vaSingle) {
     const auto f = static_cast<float>(v.Float);
@@ -196,6 +198,15 @@ void TTextObjectWriter::WriteFloat(const TValueNode& v) {
     AppendNumber(Buffer, f);
     Buffer += 's';
     return;
+  }
+  if (v.Type == TValueType::vaExtended && v.Extended != TExtended80{}) {
+    // Beyond double precision: as many digits as read back the same extended value.
+    std::string text;
+    if (ExtendedToText(v.Extended, text)) {
+      Buffer += text;
+      return;
+    }
+    if (LongDoubleIsExtended) throw EStreamError("Invalid floating point value");
   }
   if (!std::isfinite(v.Float)) throw EStreamError("Invalid floating point value");
   const std::size_t start = Buffer.size();
