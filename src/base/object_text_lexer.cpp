@@ -289,10 +289,11 @@ void TObjectTextLexer::ReadString(TValueNode& value, bool continued) {
   for (;;) {
     if (Buffer[Pos] == '\'') {
       ++Pos;
-      const std::size_t at = Wide ? value.WStr.size() : value.Str.size(), begin = QuotedBytes.size();
+      // While narrow the quoted bytes stand in the value itself; once wide, in QuotedBytes.
+      const std::size_t at = Wide ? value.WStr.size() : value.Str.size(), begin = Wide ? QuotedBytes.size() : at;
       const auto take = [&](const char* from, std::size_t count) {
         append(from, count);
-        QuotedBytes.append(from, count);
+        if (Wide) QuotedBytes.append(from, count);
       };
       for (;;) {
         const std::size_t run = Pos;
@@ -308,7 +309,7 @@ void TObjectTextLexer::ReadString(TValueNode& value, bool continued) {
           Error("Invalid string constant");
         }
       }
-      QuotedRuns.push_back({at, begin, QuotedBytes.size() - begin});
+      QuotedRuns.push_back({at, begin, (Wide ? QuotedBytes.size() : value.Str.size()) - begin});
     } else if (Buffer[Pos] == '#') {
       if (!Is(Buffer[++Pos], cDigit)) Error("Invalid string constant");
       unsigned code = 0;
@@ -324,6 +325,11 @@ void TObjectTextLexer::ReadString(TValueNode& value, bool continued) {
           const bool escaped = next < HighEscapes.size() && HighEscapes[next] == i;
           next += escaped ? 1 : 0;
           value.WStr += escaped ? char16_t{byte} : AnsiCharToWide(byte);
+        }
+        for (TQuotedRun& run : QuotedRuns) {
+          const std::size_t begin = QuotedBytes.size();
+          QuotedBytes.append(value.Str, run.Begin, run.Length);
+          run.Begin = begin;
         }
         value.Str.clear();
       }

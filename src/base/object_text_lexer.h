@@ -71,8 +71,8 @@ private:
   // while it was narrow.
   bool Wide = false;
   std::vector<std::size_t> HighEscapes;
-  // Its quoted parts: where each begins in the value, and where its bytes lie in
-  // QuotedBytes.
+  // Its quoted parts: where each begins in the value, and where its bytes lie: in
+  // the value's Str while the string is narrow, in QuotedBytes once it is wide.
   struct TQuotedRun {
     std::size_t At, Begin, Length;
   };
