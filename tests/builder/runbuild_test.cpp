@@ -11,16 +11,14 @@
 #include "builder_fixture.h"
 #include "datasrc/book_card.h"
 #include "datasrc/oru_net_envir.h"
+#include "tool_command.h"
 
 namespace run {
 namespace {
 
 using testing::Packed;
 
-struct TResult {
-  int ExitCode = -1;
-  std::string Output; // standard output and error together
-};
+using TResult = testing::TCommandResult;
 
 class RunbuildCommand : public testing::MasterTest {
 protected:
@@ -33,19 +31,8 @@ protected:
                           std::filesystem::copy_options::recursive);
   }
 
-  // Runs a program of the build in this test's prefix with the arguments (quoted as
-  // given) and the input.
   static TResult Run(const std::string &program, const std::string &args, const std::string &input = "") {
-    TResult result;
-    const std::string command = "printf '" + input + "' | " + RUN_BINARY_DIR + "/" + program + " " + args + " 2>&1";
-    FILE *pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-      result.Output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return testing::RunCommand(program, args, input);
   }
   static TResult Runbuild(const std::string &args) { return Run("runbuild", args); }
 
