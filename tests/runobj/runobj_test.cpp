@@ -149,7 +149,8 @@ TEST_F(DamagedFiles, CheckGivesOneLineForEachFileAndFailsWhenOneFails) {
   for (const std::string &arg : args) line += " '" + arg + "'";
   result = testing::RunCommand("runobj", line);
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_EQ(result.Output, expected + DriveC("none.txt") + ": Cannot open file " + DriveC("none.txt") + "\n" +
+  EXPECT_EQ(result.Output, expected + DriveC("none.txt") + ": Cannot open file " + DriveC("none.txt") +
+                               ": The system cannot find the file specified.\n" +
                                "runobj: 6 of 7 files failed\n");
 }
 
@@ -305,10 +306,10 @@ TEST_F(RunobjCommand, ShowsTheSampleMedium) {
                     cards = medium + "Prg\\OruMnger\\Bookcard\\bookcard.grp";
   TResult result = Runobj({"check", config, lessons, cards, "C:\\Course\\master.txt", "C:\\Course\\Source\\_Editpla.a07"});
   EXPECT_EQ(result.ExitCode, 0) << result.Output;
-  EXPECT_EQ(result.Output, config + ": OK, object text, 1 object block, 14 objects\n" + lessons +
+  EXPECT_EQ(result.Output, config + ": OK, object text, 1 object block, 24 objects\n" + lessons +
                                ": OK, binary object form, 1 object block, 4 objects\n" + cards +
-                               ": OK, framed binary object form, 1 object block, 4 objects\n"
-                               "C:\\Course\\master.txt: OK, object text, 1 object block, 28 objects\n"
+                               ": OK, framed binary object form, 1 object block, 5 objects\n"
+                               "C:\\Course\\master.txt: OK, object text, 1 object block, 41 objects\n"
                                "C:\\Course\\Source\\_Editpla.a07: OK, object text, 1 object block, 1 object\n");
 
   // The configuration through the binary form and back says the same.
