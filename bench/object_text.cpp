@@ -51,6 +51,7 @@ void BM_ReadText(benchmark::State& state) {
   test::RegisterTestClasses();
   const std::string text = MakeText(static_cast<int>(state.range(0)));
   for (auto _ : state) {
+    test::Events().clear(); // the fixture's objects log as they are built
     std::unique_ptr<TComponent> object(StringToObject(text));
     benchmark::DoNotOptimize(object.get());
   }
@@ -80,6 +81,7 @@ void BM_BuildFromBinary(benchmark::State& state) {
   const std::size_t textSize = ObjectToString(tree.get()).size();
   for (auto _ : state) {
     binary.SetPosition(0);
+    test::Events().clear();
     std::unique_ptr<TComponent> object(ReadBinaryObjectInto(binary));
     benchmark::DoNotOptimize(object.get());
   }
