@@ -91,14 +91,6 @@ void TComponent::RemoveComponent(TComponent* component) {
   component->FOwner = nullptr;
 }
 
-std::size_t TComponent::TNameHash::operator()(std::string_view name) const {
-  std::size_t hash = 14695981039346656037ull; // FNV-1a over the upper-cased bytes
-  for (char c : name) hash = (hash ^ static_cast<unsigned char>(AsciiUpper(c))) * 1099511628211ull;
-  return hash;
-}
-
-bool TComponent::TNameEqual::operator()(std::string_view a, std::string_view b) const { return SameText(a, b); }
-
 void TComponent::GetChildren(const std::function<void(TComponent*)>& proc) const {
   for (TComponent* c : FComponents)
     if (!c->FSubComponent) proc(c);

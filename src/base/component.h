@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/persistent.h"
+#include "base/text.h"
 
 namespace run {
 
@@ -60,10 +61,10 @@ public:
 private:
   // Hashing and comparing names without regard to ASCII case, as FindComponent does.
   struct TNameHash {
-    std::size_t operator()(std::string_view name) const;
+    std::size_t operator()(std::string_view name) const { return TextHash(name); }
   };
   struct TNameEqual {
-    bool operator()(std::string_view a, std::string_view b) const;
+    bool operator()(std::string_view a, std::string_view b) const { return SameText(a, b); }
   };
 
   std::string FName;

@@ -8,6 +8,7 @@
 #include "base/class_registry.h"
 #include "base/exception.h"
 #include "base/properties.h"
+#include "base/text.h"
 #include "model_fixture.h"
 
 namespace run {
@@ -67,6 +68,20 @@ TEST(Component, FindsComponentsByNameAfterRenamesMovesAndDeletes) {
   EXPECT_EQ(second.FindComponent("item2"), items[2]);
   EXPECT_EQ(first.FindComponent("item2"), nullptr);
   EXPECT_THROW(items[3]->SetName("item0"), Exception);
+}
+
+TEST(ClassInfo, FindsEveryPropertyByNameWithoutCase) {
+  test::RegisterTestClasses();
+  for (const TClassInfo* info : {&TTestManager::StaticClass(), &TTestItem::StaticClass(), &TPersistent::StaticClass()}) {
+    for (const TPropInfo& p : info->Properties) {
+      EXPECT_EQ(info->FindProperty(p.Name), &p);
+      EXPECT_EQ(info->FindProperty(LowerCase(p.Name)), &p);
+      EXPECT_EQ(info->FindProperty(UpperCase(p.Name)), &p);
+      EXPECT_EQ(info->FindProperty(p.Name + "x"), nullptr);
+    }
+    EXPECT_EQ(info->FindProperty("NoSuchProperty"), nullptr);
+    EXPECT_EQ(info->FindProperty(""), nullptr);
+  }
 }
 
 TEST(Component, MovesToAPositionAmongItsOwnersComponents) {
