@@ -1,8 +1,12 @@
 // Reading, building and writing object texts of 10,000 and 100,000 nested objects
 // with a dozen properties each; bytes per second for each stage, so that the two
-// sizes show whether time grows linearly with the input.
+// sizes show whether time grows linearly with the input. BM_RapidJsonDom parses the
+// same configurations written as JSON into a RapidJSON document, the peer of
+// BM_ReadText (scripts/bench prints the ratio of their times).
 #include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "base/config_io.h"
@@ -47,15 +51,56 @@ std::unique_ptr<TTestManager> MakeTree(int objects) {
 
 std::string MakeText(int objects) { return ObjectToString(MakeTree(objects).get()); }
 
+// One object as JSON: its class, name and properties as the text writes them, its
+// children in an array.
+void AppendJson(std::string& out, const TTestManager& m) {
+  char numbers[256];
+  std::snprintf(numbers, sizeof numbers,
+                "\"Tag\":%d,\"Size\":%lld,\"Kind\":\"tk_Group\",\"Enabled\":false,\"Ratio\":%.17g,"
+                "\"Version\":%d,\"When\":%.17g,\"Price\":%.17g,\"Scale\":%.17g,",
+                m.Tag, static_cast<long long>(m.Size), m.Ratio, m.Version, m.When, m.Price, m.Scale);
+  std::string path;
+  for (char c : m.Path) path += c == '\\' ? "\\\\" : std::string(1, c);
+  out += "{\"class\":\"TTestManager\",\"name\":\"" + m.Name() + "\"," + numbers + "\"Path\":\"" + path +
+         "\",\"RunData\":{\"InstallLang\":\"" + m.RunData.InstallLang + "\",\"Options\":[\"to_First\",\"to_Third\"]},"
+         "\"Publishers\":[\"ORU\"],\"children\":[";
+  bool first = true;
+  for (TComponent* c : m.ComponentList()) {
+    if (!first) out += ',';
+    first = false;
+    AppendJson(out, static_cast<const TTestManager&>(*c));
+  }
+  out += "]}";
+}
+
+std::string MakeJson(int objects) {
+  std::string json;
+  AppendJson(json, *MakeTree(objects));
+  return json;
+}
+
 void BM_ReadText(benchmark::State& state) {
   test::RegisterTestClasses();
   const std::string text = MakeText(static_cast<int>(state.range(0)));
   for (auto _ : state) {
+    test::Events().clear(); // the fixture's objects log as they are built
     std::unique_ptr<TComponent> object(StringToObject(text));
     benchmark::DoNotOptimize(object.get());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-  state.counters["text_MB"] = static_cast<double>(text.size()) / 1e6;
+  state.counters["input_MB"] = static_cast<double>(text.size()) / 1e6;
+}
+
+void BM_RapidJsonDom(benchmark::State& state) {
+  const std::string json = MakeJson(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    rapidjson::Document document;
+    document.Parse(json.data(), json.size());
+    if (document.HasParseError()) state.SkipWithError("the JSON does not parse");
+    benchmark::DoNotOptimize(&document);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
+  state.counters["input_MB"] = static_cast<double>(json.size()) / 1e6;
 }
 
 void BM_ParseText(benchmark::State& state) {
@@ -80,6 +125,7 @@ void BM_BuildFromBinary(benchmark::State& state) {
   const std::size_t textSize = ObjectToString(tree.get()).size();
   for (auto _ : state) {
     binary.SetPosition(0);
+    test::Events().clear();
     std::unique_ptr<TComponent> object(ReadBinaryObjectInto(binary));
     benchmark::DoNotOptimize(object.get());
   }
@@ -99,6 +145,7 @@ void BM_WriteText(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReadText)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RapidJsonDom)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseText)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildFromBinary)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteText)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
 #include "base/class_info.h"
 
+#include <bit>
+
 #include "base/text.h"
 
 namespace run {
@@ -22,9 +24,12 @@ bool TClassInfo::InheritsFrom(const TClassInfo& ancestor) const {
 }
 
 const TPropInfo* TClassInfo::FindProperty(std::string_view name) const {
-  for (const TPropInfo& p : Properties)
-    if (SameText(p.Name, name)) return &p;
-  return nullptr;
+  const std::size_t mask = PropertySlots.size() - 1;
+  for (std::size_t slot = TextHash(name) & mask;; slot = (slot + 1) & mask) {
+    const std::uint32_t entry = PropertySlots[slot];
+    if (entry == 0) return nullptr;
+    if (SameText(Properties[entry - 1].Name, name)) return &Properties[entry - 1];
+  }
 }
 
 TClassInfo MakeClassInfo(std::string name, const TClassInfo* parent, std::vector<TPropInfo> own) {
@@ -45,6 +50,13 @@ TClassInfo MakeClassInfo(std::string name, const TClassInfo* parent, std::vector
         break;
       }
     if (!replaced) info.Properties.push_back(std::move(p));
+  }
+  info.PropertySlots.assign(std::bit_ceil(2 * info.Properties.size() + 1), 0);
+  const std::size_t mask = info.PropertySlots.size() - 1;
+  for (std::uint32_t i = 0; i < info.Properties.size(); ++i) {
+    std::size_t slot = TextHash(info.Properties[i].Name) & mask;
+    while (info.PropertySlots[slot] != 0) slot = (slot + 1) & mask;
+    info.PropertySlots[slot] = i + 1;
   }
   return info;
 }

@@ -79,6 +79,9 @@ struct TClassInfo {
   bool IsComponent = false;
   bool IsCollectionItem = false;
   std::vector<TPropInfo> Properties;  // all published properties, ancestors' first
+  // An open-addressing table over Properties by TextHash of the name: index + 1 per
+  // slot, 0 for empty, at most half full. MakeClassInfo keeps it with Properties.
+  std::vector<std::uint32_t> PropertySlots;
   // Classes of the objects this class declares as its published parts: looked up
   // first when a nested block names a class.
   std::vector<const TClassInfo*> PartClasses;

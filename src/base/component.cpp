@@ -44,7 +44,9 @@ void TComponent::SetName(const std::string& name) {
     const TComponent* other = FOwner->FindComponent(name);
     if (other && other != this) throw Exception(Format("A component named %s already exists", name));
   }
+  if (FOwner && !FName.empty()) FOwner->FNameIndex.erase(FName);
   FName = name;
+  if (FOwner && !FName.empty()) FOwner->FNameIndex.emplace(FName, this);
 }
 
 int TComponent::ComponentIndex() const {
@@ -66,9 +68,8 @@ void TComponent::SetComponentIndex(int index) {
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
   if (name.empty()) return nullptr;
-  for (TComponent* c : FComponents)
-    if (SameText(c->FName, name)) return c;
-  return nullptr;
+  const auto it = FNameIndex.find(name);
+  return it == FNameIndex.end() ? nullptr : it->second;
 }
 
 void TComponent::InsertComponent(TComponent* component) {
@@ -77,6 +78,7 @@ void TComponent::InsertComponent(TComponent* component) {
     throw Exception(Format("A component named %s already exists", component->FName));
   FComponents.push_back(component);
   component->FOwner = this;
+  if (!component->FName.empty()) FNameIndex.emplace(component->FName, component);
 }
 
 void TComponent::RemoveComponent(TComponent* component) {
@@ -85,6 +87,7 @@ void TComponent::RemoveComponent(TComponent* component) {
   auto it = std::find(FComponents.rbegin(), FComponents.rend(), component);
   if (it == FComponents.rend()) return;
   FComponents.erase(std::next(it).base());
+  if (!component->FName.empty()) FNameIndex.erase(component->FName);
   component->FOwner = nullptr;
 }
 

@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/persistent.h"
+#include "base/text.h"
 
 namespace run {
 
@@ -56,9 +59,20 @@ public:
   virtual void GetChildren(const std::function<void(TComponent*)>& proc) const;
 
 private:
+  // Hashing and comparing names without regard to ASCII case, as FindComponent does.
+  struct TNameHash {
+    std::size_t operator()(std::string_view name) const { return TextHash(name); }
+  };
+  struct TNameEqual {
+    bool operator()(std::string_view a, std::string_view b) const { return SameText(a, b); }
+  };
+
   std::string FName;
   TComponent* FOwner = nullptr;
   std::vector<TComponent*> FComponents;
+  // The named components of FComponents by name, so that finding one (and checking a
+  // new child's name) does not scan them all; keys view the components' own names.
+  std::unordered_map<std::string_view, TComponent*, TNameHash, TNameEqual> FNameIndex;
   bool FSubComponent = false;
   bool FLoading = false;
 };

@@ -4,9 +4,16 @@ namespace run {
 
 bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  if (a == b) return true; // most names are spelt as declared
   for (std::size_t i = 0; i < a.size(); ++i)
     if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
   return true;
+}
+
+std::size_t TextHash(std::string_view text) {
+  std::size_t hash = 14695981039346656037ull; // FNV-1a over the upper-cased bytes
+  for (char c : text) hash = (hash ^ static_cast<unsigned char>(AsciiUpper(c))) * 1099511628211ull;
+  return hash;
 }
 
 int CompareText(std::string_view a, std::string_view b) {

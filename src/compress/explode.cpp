@@ -98,23 +98,36 @@ template <bool Checked>
     count -= 9;
     return TStep::Next;
   }
-  const TLengthEntry length = LengthTable[bits & 0xFF];
-  if (Checked && count < length.Bits) return EndOfInputInLength(bits, count, length);
-  const unsigned value =
-      length.Base + static_cast<unsigned>((bits >> length.ExtraShift) & ((1u << length.ExtraBits) - 1));
-  bits >>= length.Bits;
-  count -= length.Bits;
-  if (value == EndValue) return TStep::End;
-  const unsigned repeat = value + MinRepeat;
-
-  const TDecodeEntry high = DistDecode[bits & 0xFF];
+  unsigned repeat;
+  std::uint32_t highPart;
+  const TTokenEntry token = TokenTable[bits & ((1u << TokenIndexBits) - 1)];
+  if (!Checked && token.Bits != 0) {
+    // A short code: length and the distance's high part from one lookup.
+    repeat = token.Value + MinRepeat;
+    highPart = token.DistHigh;
+    bits >>= token.Bits;
+    count -= token.Bits;
+  } else {
+    const TLengthEntry length = LengthTable[bits & 0xFF];
+    if (Checked && count < length.Bits) return EndOfInputInLength(bits, count, length);
+    const unsigned value =
+        length.Base + static_cast<unsigned>((bits >> length.ExtraShift) & ((1u << length.ExtraBits) - 1));
+    bits >>= length.Bits;
+    count -= length.Bits;
+    if (value == EndValue) return TStep::End;
+    repeat = value + MinRepeat;
+    const TDecodeEntry high = DistDecode[bits & 0xFF];
+    if (Checked && count < high.Bits) return TStep::Abort;
+    highPart = high.Symbol;
+    bits >>= high.Bits;
+    count -= high.Bits;
+  }
   const unsigned lowBits = repeat == MinRepeat ? ShortRepeatLowBits : dictBits;
-  const unsigned distanceBits = high.Bits + lowBits;
-  if (Checked && count < distanceBits) return TStep::Abort;
+  if (Checked && count < lowBits) return TStep::Abort;
   const std::uint32_t distance =
-      ((std::uint32_t{high.Symbol} << lowBits) | static_cast<std::uint32_t>((bits >> high.Bits) & ((1u << lowBits) - 1))) + 1;
-  bits >>= distanceBits;
-  count -= distanceBits;
+      ((highPart << lowBits) | static_cast<std::uint32_t>(bits & ((1u << lowBits) - 1))) + 1;
+  bits >>= lowBits;
+  count -= lowBits;
   if (distance > static_cast<std::uint32_t>(out - historyStart)) return TStep::Abort; // before the first byte
   Copy(out, distance, repeat);
   out += repeat;

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "base/class_registry.h"
 #include "base/exception.h"
 #include "base/properties.h"
+#include "base/text.h"
 #include "model_fixture.h"
 
 namespace run {
@@ -31,6 +35,53 @@ TEST(Component, OwnerFreesWhatItOwnsAndNamesAreUniqueWithoutCase) {
     EXPECT_EQ(root.ComponentCount(), 2);
   }
   EXPECT_EQ(TTestItem::Live, 0);
+}
+
+// Lookups by name follow renames (also in case only), moves to another owner and
+// deletes, for owners with many components; each answer is checked against a scan.
+TEST(Component, FindsComponentsByNameAfterRenamesMovesAndDeletes) {
+  TTestItem first(nullptr), second(nullptr);
+  std::vector<TTestItem*> items;
+  for (int i = 0; i < 300; ++i) {
+    items.push_back(new TTestItem(&first));
+    items.back()->SetName("Item" + std::to_string(i));
+  }
+  for (int i = 0; i < 300; i += 3) items[i]->SetName("ITEM" + std::to_string(i));  // case only
+  for (int i = 1; i < 300; i += 3) items[i]->SetName("Other" + std::to_string(i));
+  for (int i = 2; i < 300; i += 9) second.InsertComponent(items[i]);
+  for (int i = 5; i < 300; i += 9) delete items[i];
+  items[4]->SetName("");
+  auto scan = [](const TComponent& owner, const std::string& name) -> TComponent* {
+    for (TComponent* c : owner.ComponentList())
+      if (!c->Name().empty() && c->Name().size() == name.size() &&
+          std::equal(name.begin(), name.end(), c->Name().begin(),
+                     [](char a, char b) { return std::toupper(a) == std::toupper(b); }))
+        return c;
+    return nullptr;
+  };
+  for (const TComponent* owner : {&first, &second})
+    for (int i = 0; i < 300; ++i)
+      for (const std::string& name : {"item" + std::to_string(i), "OTHER" + std::to_string(i)})
+        EXPECT_EQ(owner->FindComponent(name), scan(*owner, name)) << name;
+  EXPECT_EQ(first.FindComponent("Item4"), nullptr);
+  EXPECT_EQ(first.FindComponent("item0"), items[0]);
+  EXPECT_EQ(second.FindComponent("item2"), items[2]);
+  EXPECT_EQ(first.FindComponent("item2"), nullptr);
+  EXPECT_THROW(items[3]->SetName("item0"), Exception);
+}
+
+TEST(ClassInfo, FindsEveryPropertyByNameWithoutCase) {
+  test::RegisterTestClasses();
+  for (const TClassInfo* info : {&TTestManager::StaticClass(), &TTestItem::StaticClass(), &TPersistent::StaticClass()}) {
+    for (const TPropInfo& p : info->Properties) {
+      EXPECT_EQ(info->FindProperty(p.Name), &p);
+      EXPECT_EQ(info->FindProperty(LowerCase(p.Name)), &p);
+      EXPECT_EQ(info->FindProperty(UpperCase(p.Name)), &p);
+      EXPECT_EQ(info->FindProperty(p.Name + "x"), nullptr);
+    }
+    EXPECT_EQ(info->FindProperty("NoSuchProperty"), nullptr);
+    EXPECT_EQ(info->FindProperty(""), nullptr);
+  }
 }
 
 TEST(Component, MovesToAPositionAmongItsOwnersComponents) {
