@@ -5,11 +5,19 @@ if(RUN_BENCH)
   find_package(EXPAT REQUIRED)
   list(APPEND RUN_BENCH_LIBS EXPAT::EXPAT)
 endif()
-# The POSIX platform backend loads libraries (DllRegisterServer) with dlopen.
-target_link_libraries(runcore PUBLIC ${CMAKE_DL_LIBS})
-# The POSIX platform backend fetches web locations with libcurl.
-find_package(CURL REQUIRED)
-target_link_libraries(runcore PUBLIC CURL::libcurl)
+if(WIN32)
+  # The Win32 backend: COM and automation, version resources, wave devices. The URL
+  # monitor (urlmon) is loaded at run time.
+  target_link_libraries(runcore PUBLIC ole32 oleaut32 uuid version winmm)
+else()
+  # The POSIX platform backend loads libraries (DllRegisterServer) with dlopen.
+  target_link_libraries(runcore PUBLIC ${CMAKE_DL_LIBS})
+  # The POSIX platform backend fetches web locations with libcurl.
+  find_package(CURL REQUIRED)
+  target_link_libraries(runcore PUBLIC CURL::libcurl)
+endif()
 # zlib: the peer of the compression benchmark.
-find_package(ZLIB REQUIRED)
-list(APPEND RUN_BENCH_LIBS ZLIB::ZLIB)
+if(RUN_BENCH)
+  find_package(ZLIB REQUIRED)
+  list(APPEND RUN_BENCH_LIBS ZLIB::ZLIB)
+endif()

@@ -1,10 +1,10 @@
 // Whether a standard stream of the process is a terminal, which decides how the
-// console backend draws and asks.
+// console backend draws and asks and whether a piped answer is echoed.
 #pragma once
 
-namespace run::ui::console {
+namespace run::platform {
 
 bool StdinIsTerminal();
 bool StdoutIsTerminal();
 
-} // namespace run::ui::console
+} // namespace run::platform

@@ -1,10 +1,10 @@
-#include "ui/console/terminal.h"
+#include "platform/terminal.h"
 
 #include <unistd.h>
 
-namespace run::ui::console {
+namespace run::platform {
 
 bool StdinIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
 bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
-} // namespace run::ui::console
+} // namespace run::platform
