@@ -21,3 +21,15 @@ if(RUN_BENCH)
   find_package(ZLIB REQUIRED)
   list(APPEND RUN_BENCH_LIBS ZLIB::ZLIB)
 endif()
+# The drawing canvas of the graphic controls paints into an RGB image with Cairo
+# (shapes, text, PNG output); BMP pictures are read with stb_image, whose
+# implementation is compiled into the core (BMP only) so sanitizers and fuzzers see it.
+if(NOT WIN32)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+  target_link_libraries(runcore PUBLIC PkgConfig::CAIRO)
+endif()
+# stb_image is header-only and portable: a cross build takes the host's copy.
+find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED CMAKE_FIND_ROOT_PATH_BOTH)
+target_include_directories(runcore SYSTEM PRIVATE ${STB_INCLUDE_DIR})
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/ui/stb_image_bmp.cpp PROPERTIES COMPILE_OPTIONS -w)

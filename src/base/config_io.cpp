@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/exception.h"
+#include "base/file_utils.h"
 #include "base/format.h"
 #include "base/format_settings.h"
 #include "base/object_binary.h"
@@ -141,12 +142,21 @@ TComponent* ReadBinaryObjectInto(TStream& stream, TComponent* root) {
   return BuildBinary(stream, root);
 }
 
+std::string ClassMismatchText(const TComponent& object, const std::string& expected) {
+  const std::string what =
+      object.Name().empty() ? object.ClassName() : Format("%s \"%s\"", object.ClassName(), object.Name());
+  return Format("Invalid class typecast (%s is not a %s)", what, expected);
+}
+
+void RaiseReadingFile(const std::string& path, const Exception& error) {
+  throw EReadError(Format("Cannot read file \"%s\": %s", path, error.Message));
+}
+
 int ExtToFormat(const std::string& fileName) {
   static const std::array<const char*, 21> Extensions = {
       "",    "Avi", "Wav", "Asf", "Dfx", "Dfr", "Msc", "Nsc", "Wa_", "As_", "dfm",
       "otx", "oty", "rtf", "doc", "eps", "tif", "bmp", "jpg", "qxm", "qxd"};
-  const std::size_t dot = fileName.rfind('.');
-  const std::string ext = dot == std::string::npos ? std::string() : fileName.substr(dot);
+  const std::string ext = ExtractFileExt(fileName);
   for (std::size_t code = 0; code < Extensions.size(); ++code) {
     const std::string candidate = code == 0 ? std::string() : std::string(".") + Extensions[code];
     if (SameText(ext, candidate)) return static_cast<int>(code);

@@ -127,10 +127,15 @@ std::string GetFileBaseName(const std::string& path) {
   return name.substr(0, name.find('.'));
 }
 
-std::string GetFileExtNoDot(const std::string& path) {
+std::string ExtractFileExt(const std::string& path) {
   const std::string name = FileNamePart(path);
   const std::size_t dot = name.rfind('.');
-  return dot == std::string::npos ? "" : name.substr(dot + 1);
+  return dot == std::string::npos ? "" : name.substr(dot);
+}
+
+std::string GetFileExtNoDot(const std::string& path) {
+  const std::string ext = ExtractFileExt(path);
+  return ext.empty() ? ext : ext.substr(1);
 }
 
 } // namespace run

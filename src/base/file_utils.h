@@ -39,6 +39,9 @@ void DeleteDirTree(const std::string& dir);
 std::string RemoveFileExt(const std::string& path);
 // The file name without a trailing "\", cut at its first ".".
 std::string GetFileBaseName(const std::string& path);
+// The file name's extension from its last "." on, the "." included; empty without
+// one (a "." in a directory name does not count).
+std::string ExtractFileExt(const std::string& path);
 // The file's extension without its ".".
 std::string GetFileExtNoDot(const std::string& path);
 

@@ -14,6 +14,12 @@ namespace run {
 
 namespace detail {
 void InvalidPropertyValue() { throw Exception("Invalid property value"); }
+
+std::string AnsiStringValue(const TValueNode& value) {
+  if (value.Type == TValueType::vaWString) return WideToAnsi(value.WStr);
+  if (value.Type != TValueType::vaString) InvalidPropertyValue();
+  return value.Str;
+}
 } // namespace detail
 
 namespace {
@@ -63,10 +69,7 @@ void ApplyPropertyValue(TPersistent& instance, const std::string& path, const TV
   const TPropInfo& prop = FindProp(*target, rest);
   const TValueType type = value.Type;
   switch (prop.Kind) {
-  case TPropKind::String:
-    if (type == TValueType::vaWString) return prop.SetStr(*target, WideToAnsi(value.WStr));
-    if (type != TValueType::vaString) detail::InvalidPropertyValue();
-    return prop.SetStr(*target, value.Str);
+  case TPropKind::String: return prop.SetStr(*target, detail::AnsiStringValue(value));
   case TPropKind::WideString:
     if (type == TValueType::vaWString) return prop.SetWStr(*target, value.WStr);
     if (type != TValueType::vaString) detail::InvalidPropertyValue();

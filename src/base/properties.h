@@ -29,6 +29,9 @@ template <class C> const C& As(const TPersistent& p) { return static_cast<const 
 template <class C> C& As(TPersistent& p) { return static_cast<C&>(p); }
 
 [[noreturn]] void InvalidPropertyValue();
+// The 8-bit text of a string value; a wide string is converted to the ANSI code page.
+// Any other value is "Invalid property value".
+std::string AnsiStringValue(const TValueNode& value);
 
 template <class V> V CheckedOrdinal(std::int64_t value) {
   if constexpr (std::is_same_v<V, bool>) {

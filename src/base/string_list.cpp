@@ -11,10 +11,7 @@ void ReadStrings(TStringList& list, const TValueNode& value) {
   if (value.Type != TValueType::vaList) detail::InvalidPropertyValue();
   std::vector<std::string> lines;
   lines.reserve(value.List.size());
-  for (const TValueNode& item : value.List) {
-    if (item.Type != TValueType::vaString) detail::InvalidPropertyValue();
-    lines.push_back(item.Str);
-  }
+  for (const TValueNode& item : value.List) lines.push_back(detail::AnsiStringValue(item));
   list.Lines = std::move(lines);
 }
 

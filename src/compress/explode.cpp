@@ -78,6 +78,16 @@ inline void Copy(unsigned char* to, std::uint32_t distance, unsigned count) {
   }
 }
 
+// The input ended inside a repetition's length. Inside the extra bits of the one
+// length code that carries the end-of-stream token, with every extra bit present set,
+// the stream is complete: an encoder may stop there and leave the rest to padding.
+inline TStep EndOfInputInLength(std::uint64_t bits, unsigned count, const TLengthEntry& length) {
+  if (count < length.ExtraShift || length.Base + (1u << length.ExtraBits) - 1 != EndValue) return TStep::Abort;
+  const unsigned present = count - length.ExtraShift;
+  const std::uint64_t ones = (std::uint64_t{1} << present) - 1;
+  return (bits >> length.ExtraShift & ones) == ones ? TStep::End : TStep::Abort;
+}
+
 // One token. Checked decoding verifies that every field is complete; unchecked
 // decoding relies on count >= SafeTokenBits. The state is passed by reference so
 // that, inlined, it stays in registers: output bytes are stored through an
@@ -95,7 +105,7 @@ template <bool Checked>
     return TStep::Next;
   }
   const TLengthEntry length = LengthTable[bits & 0xFF];
-  if (Checked && count < length.Bits) return TStep::Abort;
+  if (Checked && count < length.Bits) return EndOfInputInLength(bits, count, length);
   const unsigned value =
       length.Base + static_cast<unsigned>((bits >> length.ExtraShift) & ((1u << length.ExtraBits) - 1));
   bits >>= length.Bits;

@@ -1,16 +1,22 @@
 #include "datasrc/usage_context.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
+#include "base/error_display.h"
 #include "base/exception.h"
+#include "base/file_exists.h"
 #include "base/file_utils.h"
 #include "base/format.h"
 #include "base/message_wait.h"
 #include "base/ole_error.h"
 #include "base/string_list.h"
 #include "base/text.h"
+#include "compress/packed_stream.h"
+#include "datasrc/book_card.h"
 #include "datasrc/file_src.h"
+#include "datasrc/url_load.h"
 #include "platform/com.h"
 #include "platform/event.h"
 #include "platform/messages.h"
@@ -53,9 +59,15 @@ public:
   std::string ServerPath() override { return Call(Context, "ServerPath", {}); }
   std::string ServerPathOf(const std::string& dataName) override { return Call(Context, "ServerPathOf", {dataName}); }
   void SetDataName(const std::string& dataName) override { Call(Context, "SetDataName", {dataName}); }
+  // The manager names its current card by the card's file (what the card's own
+  // interface gives as its file name of kind 0); the card is read from there once.
   TPersistent* BookCard() override {
-    Call(Manager, "BookCard", {});  // a card object lives in the server; no local one stands for it
-    return nullptr;
+    if (!Card) {
+      const std::string file = Call(Manager, "BookCard", {});
+      if (file.empty()) return nullptr;
+      Card = TBookCard::FromFile(file);
+    }
+    return Card.get();
   }
 
 private:
@@ -65,6 +77,7 @@ private:
     return result;
   }
   const platform::ComObject Manager, Context;
+  std::unique_ptr<TBookCard> Card;
 };
 
 // Releases an interface pointer when leaving scope unless kept.
@@ -115,7 +128,8 @@ std::unique_ptr<IFolianterConnection> ConnectFolianter(TContext& context) {
   return connection;
 }
 
-TContext::TContext(const std::string& programFile) : Connector(ConnectFolianter), FProgramFile(programFile) {
+TContext::TContext(const std::string& programFile)
+    : Connector(ConnectFolianter), CloseApplication([] { std::exit(0); }), FProgramFile(programFile) {
   const std::string name = FileNamePart(programFile);
   if (SameText(name, kManagerProgram)) FUsage = uc_Manager;
   else if (SameText(name, kExManProgram)) FUsage = uc_ExMan;
@@ -169,12 +183,42 @@ std::string TContext::GetDiscPath() {
   return FDiscPath;
 }
 
+std::string TContext::BookCardText(const char* property) {
+  const TPersistent* card = BookCard();
+  const TPropInfo* info = card->ClassType().FindProperty(property);
+  return info && info->GetStr ? info->GetStr(*card) : "";
+}
+
 int TContext::ServerType() {
   CheckUsageContext({uc_Client, uc_ExMan, uc_Manager}, "ServerType");
   if (FUsage != uc_Client) return sk_Local;
-  const TPersistent* card = BookCard();
-  const TPropInfo* medium = card->ClassType().FindProperty("MediumId");
-  return GetSourceKind(medium && medium->GetStr ? medium->GetStr(*card) : "");
+  return GetSourceKind(BookCardText("MediumId"));
+}
+
+std::unique_ptr<TStream> TContext::OpenDataStream(const std::string& fileName, std::int32_t tag, bool showError,
+                                                  const TProgressHandler& handler) {
+  std::string tried = fileName;
+  try {
+    switch (ServerType()) {
+      case sk_Local: tried = GetServerPath() + fileName; break;
+      case sk_Url:
+        tried = SlashPath(GetServerPath() + fileName);
+        tried = UrlDownloadToCache(tried, tag, handler);
+        break;
+      default:
+        tried = DirectoryPart(FProgramFile) + BookCardText("MediumId") + "\\" + BookCardText("MediumPath") + "\\" +
+                fileName;
+        if (!FileExists(tried)) tried = GetServerPath() + fileName;
+    }
+    return OpenPackedFile(tried);
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception&) {
+    if (!showError) throw;
+  }
+  ShowException(Exception(Format("Cannot open file \"%s\". Application will be closed.", tried)));
+  CloseApplication();
+  throw EAbort();
 }
 
 TPersistent* TContext::BookCard() {

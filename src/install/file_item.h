@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "base/exception.h"
 #include "base/shared_folder.h"
 #include "base/stream.h"
 #include "install/item.h"
@@ -28,6 +30,12 @@ const TEnumInfo &FileFlagEnum();
 
 enum class TItemPathKind { SourceFile, ImageFile, InstallSource, TargetFile };
 
+// An item whose place on the medium or on the disk cannot be trusted: a distribution
+// name that is absolute or climbs out with "..", or a target folder nobody named.
+class EUnsafePath : public Exception {
+  using Exception::Exception;
+};
+
 class TFileItem : public TEItem {
   RUN_CLASS(TFileItem)
 public:
@@ -43,10 +51,13 @@ public:
   bool HasFlag(TFileFlag flag) const { return (Flags >> flag) & 1u; }
   std::string SourceName() const;
   std::string DistributionName() const;
-  // The item's file in one of its four places. The install source and the target
-  // refuse a distribution name that is absolute or climbs out with "..".
+  // The item's file in one of its four places. The image file, the install source
+  // and the target refuse (EUnsafePath) a distribution name that is absolute or
+  // climbs out with "..".
   std::string GetItemPath(TItemPathKind kind) const;
-  // The directory the target file goes into, by InstalTarget.
+  // The directory the target file goes into, by InstalTarget; a name that
+  // TargetPaths does not hold is refused (EUnsafePath) rather than left to the
+  // current directory.
   std::string TargetDirectory() const;
   // IsInstall of the item or of any item below it.
   bool NeedsInstall() const;
@@ -60,6 +71,9 @@ public:
 
   // Builder: makes the distribution copy and records DestSize.
   virtual void DoConvert();
+  // Builder: writes image through write (given the name to write to), as the
+  // running build stages the medium's files; the size written.
+  std::int64_t WriteImageFile(const std::string &image, const std::function<void(const std::string &)> &write) const;
   // Builder: takes time stamp and version from the source file.
   virtual void ReadSourceInfo();
   // Installer: decides whether the item must be installed.

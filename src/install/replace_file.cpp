@@ -4,6 +4,7 @@
 
 #include "base/exception.h"
 #include "base/format.h"
+#include "platform/error.h"
 #include "platform/file.h"
 #include "platform/filesys.h"
 
@@ -19,7 +20,8 @@ void ReplaceFile(const std::string &target, std::int32_t age, const std::functio
       // file again would cost another path lookup and open for every file.
       platform::FileSetDate(out.GetHandle(), age);
     }
-    if (!platform::FileMove(temporary, target)) throw EStreamError(Format("Cannot create file %s", target));
+    if (!platform::FileMove(temporary, target))
+      throw EStreamError(Format("Cannot create file %s", target), platform::LastErrorText());
   } catch (...) {
     platform::FileDelete(temporary);
     throw;

@@ -6,5 +6,8 @@ namespace run::platform {
 
 bool StdinIsTerminal();
 bool StdoutIsTerminal();
+// What an isatty answer means: any value other than 0 is a terminal (the Windows C
+// runtime answers with a flag value, not 1).
+constexpr bool IsTerminalAnswer(int isattyAnswer) { return isattyAnswer != 0; }
 
 } // namespace run::platform

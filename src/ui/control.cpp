@@ -33,12 +33,14 @@ void TControl::SetVisible(bool visible) {
   FVisible = visible;
   if (FParent && FAlign != alNone) FParent->AlignControls();
   Changed();
+  VisibleChanged();
 }
 
 void TControl::SetEnabled(bool enabled) {
   if (enabled == FEnabled) return;
   FEnabled = enabled;
   Changed();
+  EnabledChanged();
 }
 
 bool TControl::Reachable() const {

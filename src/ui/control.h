@@ -70,6 +70,9 @@ protected:
   void Changed();
   // Called when SetBounds changed the size.
   virtual void Resized() {}
+  // Called after SetVisible or SetEnabled changed the value.
+  virtual void VisibleChanged() {}
+  virtual void EnabledChanged() {}
 
 private:
   friend class TWinControl;

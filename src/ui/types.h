@@ -18,6 +18,12 @@ struct TRect {
   bool operator==(const TRect&) const = default;
 };
 
+struct TPoint {
+  int X = 0;
+  int Y = 0;
+  bool operator==(const TPoint&) const = default;
+};
+
 inline TRect Bounds(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
 
 // The result with which a modal form was closed; mrNone while it is open.

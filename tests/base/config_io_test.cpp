@@ -190,6 +190,26 @@ TEST_F(ConfigIo, BuildErrorsNameObjectAndPropertyAndFreeTheBlock) {
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.Text), c.Message) << c.Text;
 }
 
+TEST_F(ConfigIo, StringListEntriesTakeWideStringsAsStringPropertiesDo) {
+  const struct {
+    const char* Value;
+    const char* Ansi;
+  } cases[] = {
+      {"'P'#345'\xEDru'#269'ka'", "P\xF8\xEDru\xE8ka"},  // all of it in code page 1250
+      {"'x'#20013", "x?"},                              // a character the code page lacks
+      {"#256", "?"},
+      {"'plain'", "plain"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = std::string("object M: TTestManager Path = ") + c.Value + " Publishers.Strings = ('first' " +
+                             c.Value + ") end";
+    auto object = Read(text);
+    auto& m = dynamic_cast<TTestManager&>(*object);
+    EXPECT_EQ(m.Path, c.Ansi) << c.Value;
+    EXPECT_EQ(m.Publishers.Lines, (std::vector<std::string>{"first", c.Ansi})) << c.Value;
+  }
+}
+
 TEST_F(ConfigIo, SyntaxErrorInAnyBlockBuildsNothing) {
   const std::string text =
       "object A: TTestItem end\n"
@@ -245,14 +265,16 @@ TEST(ExtToFormat, MapsExtensionsWithoutRegardToCase) {
   const struct {
     const char* Name;
     int Code;
-  } cases[] = {{"file", 0}, {"A.avi", 1}, {"b.WAV", 2}, {"c.Wa_", 8}, {"x.dfm", 10}, {"Lesson.OTX", 11}, {"p.qxd", 20}};
+  } cases[] = {{"file", 0}, {"A.avi", 1}, {"b.WAV", 2}, {"c.Wa_", 8}, {"x.dfm", 10}, {"Lesson.OTX", 11}, {"p.qxd", 20},
+               {".otx", 11}, {"C:\\dir.x\\file", 0}, {"D:\\a.b\\c.d\\Lesson.otx", 11}, {"C:x.y\\file", 0},
+               {"C:file.avi", 1}};
   for (const auto& c : cases) EXPECT_EQ(ExtToFormat(c.Name), c.Code) << c.Name;
-  try {
-    ExtToFormat("a.b.txt");
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message, "ExtToFormat: Unknown Format (\".txt\")");
-  }
+  const struct {
+    const char* Name;
+    const char* Message;
+  } unknown[] = {{"a.b.txt", "ExtToFormat: Unknown Format (\".txt\")"},
+                 {"C:\\dir.avi\\file.", "ExtToFormat: Unknown Format (\".\")"}};
+  for (const auto& u : unknown) EXPECT_EQ(testing::MessageOf([&] { ExtToFormat(u.Name); }), u.Message) << u.Name;
 }
 
 } // namespace

@@ -66,7 +66,8 @@ TEST_F(RunbuildCommand, RefusesBadUseWithOneLine) {
       {Master + " --cd", 2, "runbuild: --cd takes a NAME (see runbuild --help)\n"},
       {Master + " --all --cd x", 2, "runbuild: --cd and --all exclude each other (see runbuild --help)\n"},
       {Master + " " + Master, 2, "runbuild: one MASTER only (see runbuild --help)\n"},
-      {"'C:\\Course\\none.txt'", 1, "runbuild: Cannot open file C:\\Course\\none.txt\n"},
+      {"'C:\\Course\\none.txt'", 1,
+       "runbuild: Cannot open file C:\\Course\\none.txt: The system cannot find the file specified.\n"},
       {"'C:\\Course\\Medium\\OruNet.ini'", 1,
        "runbuild: C:\\Course\\Medium\\OruNet.ini holds a TOruNetEnvir, not a TInstallManager\n"},
       {Master + " --cd French", 1,
@@ -145,7 +146,8 @@ TEST_F(RunbuildCommand, RuncardsListsTheApplicationsOfTheInstalledSample) {
   EXPECT_EQ(cards.Output, "Name        Description     Language  Last   Medium\n"
                           "Notebook                    EN        CZ,EN\n"
                           "English_A7  English Course  EN        CZ,EN  ORU_ENGLISH\n"
-                          "Dict_A12    English Course  EN        EN     ORU_ENGLISH\n");
+                          "Dict_A12    English Course  EN        EN     ORU_ENGLISH\n"
+                          "Speech_A14  English Course  EN        EN     ORU_ENGLISH\n");
 }
 
 TEST_F(RunbuildCommand, TheSampleInstallsWithRunAndUpdatesOnlyWhatChanged) {

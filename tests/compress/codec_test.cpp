@@ -112,6 +112,10 @@ TEST(Explode, ReadsEveryDictionarySizeAndRefusesDamage) {
       {Bytes({0x00, 0x06, 0xC2, 0xD2, 0x81, 0x80, 0x7F}), pk_NoError, "aaaaaaaaaa"},
       // A repetition before any output reaches before the first byte.
       {Bytes({0x00, 0x06, 0x1F, 0x00, 0x00}), pk_Abort, ""},
+      // Input ending inside the end token's extra bits: a normal end while every
+      // extra bit present is set; a cleared one makes it a cut repetition.
+      {Bytes({0x00, 0x06, 0xC2, 0x02, 0xFE}), pk_NoError, "a"},
+      {Bytes({0x00, 0x06, 0xC2, 0x02, 0x7E}), pk_Abort, "a"},
       // ASCII mode: the end token alone is read, a literal is not.
       {Bytes({0x01, 0x06, 0x01, 0xFF, 0x00}), pk_NoError, ""},
       {Bytes({0x01, 0x06, 0xC2, 0xD2, 0x81, 0x80, 0x7F}), pk_BadData, ""},
@@ -220,14 +224,26 @@ TEST(Implode, GivesTheSameBytesAsAPlainReadingOfTheRules) {
 TEST(Explode, TruncatedStreamGivesAbortAfterAPrefix) {
   const std::string data = RealText();
   const std::string packed = ImplodeString(data, 4096).Output;
-  for (std::size_t cut = 5; cut < packed.size(); cut += cut < 100 ? 1 : 97) {
+  // The last byte holds only extra bits of the end token, so every cut before it
+  // leaves a token unfinished.
+  for (std::size_t cut = 5; cut < packed.size() - 1; cut += cut < 100 ? 1 : 97) {
     const TCodecRun run = ExplodeString(packed.substr(0, cut));
     EXPECT_EQ(run.Result, pk_Abort) << cut;
     ASSERT_LE(run.Output.size(), data.size());
     EXPECT_TRUE(data.compare(0, run.Output.size(), run.Output) == 0) << cut;
   }
-  // Without the last byte the end token is incomplete.
-  EXPECT_EQ(ExplodeString(packed.substr(0, packed.size() - 1)).Result, pk_Abort);
+}
+
+TEST(Explode, InputEndingInTheEndTokensExtraBitsIsANormalEnd) {
+  // One to eight literals put the end token at every bit offset of a byte; without
+  // the last byte from one to eight of its extra bits are missing.
+  for (std::size_t size = 1; size <= 8; ++size) {
+    const std::string data = RandomBytes(size, 256, static_cast<unsigned>(size));
+    const std::string packed = ImplodeString(data, 4096).Output;
+    const TCodecRun run = ExplodeString(packed.substr(0, packed.size() - 1));
+    EXPECT_EQ(run.Result, pk_NoError) << size;
+    EXPECT_EQ(run.Output, data) << size;
+  }
 }
 
 } // namespace

@@ -19,6 +19,10 @@ TEST_F(AskMediumIdFormTest, AnswersEndInABackslash) {
       {"d:\\data\n", "d:\\data\\"},
       {"c\n", "c:\\OruData\\"},  // the text counts whatever the result
       {"", "c:\\OruData\\"},
+      {"OK\n", "c:\\OruData\\"},  // the button, not a path named OK
+      {"=OK\n", "OK\\"},
+      {"=\nc\n", ""},               // cleared, then closed
+      {"=\ne:\\x\n", "e:\\x\\"},
   };
   for (const auto& c : cases) {
     Install(c.Answers);
@@ -36,7 +40,7 @@ TEST_F(AskMediumIdFormTest, ShowsTheDescriptionAndKeepsTheTextForTheNextQuestion
                        "Please enter then directory where you would like to install then data.\n"
                        "[c:\\OruData]\n"
                        "[OK]\n"
-                       "Answer (new text, Enter = OK, c = Cancel): e:\\kurzy\n");
+                       "Answer (new text, =text as typed, = to clear, Enter = OK, c = Close): e:\\kurzy\n");
   EXPECT_TRUE(form.ProjectNameLab->Font().Bold);
   Install("\n");
   EXPECT_EQ(form.AskPath("Other"), "e:\\kurzy\\");

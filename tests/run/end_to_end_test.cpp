@@ -13,6 +13,7 @@
 #include "base/file_utils.h"
 #include "datasrc/http_server.h"
 #include "install/datum_value.h"
+#include "install/file_group.h"
 #include "install/files_manager.h"
 #include "install/register_install.h"
 #include "run/builder/install_manager.h"
@@ -95,12 +96,25 @@ TEST_F(EndToEnd, ASmallLocalUpdateRunsWithoutAWindowAndStartsTheApplication) {
   EXPECT_EQ(Started(), "ENG_A07\n");
 }
 
-TEST_F(EndToEnd, TheWindowAppearsAbove500000BytesFromALocalMedium) {
+TEST_F(EndToEnd, TheWindowAppearsAbove500000BytesFromALocalMediumInTheRunsLanguage) {
   File("big.dat", 500001);
   Build();
-  const TOutcome run = Run("'C:\\Medium\\run.cfg'");
-  EXPECT_NE(run.Out.find("Updating files ..."), std::string::npos) << run.Out;
-  EXPECT_TRUE(Installed("big.dat"));
+  const struct {
+    const char* Lang;
+    const char* Lines;  // the window's messages, one line each where output is not a terminal
+  } cases[] = {
+      {"EN", "Updating files ...\nRun program...\n"},
+      {"CZ", "Aktualizuji soubory ...\nSpou\xC5\xA1t\xC3\xADm program...\n"},
+  };
+  for (const auto& c : cases) {
+    Files->RunData.InstallLang = c.Lang;
+    std::filesystem::remove_all(Prefix + "/served");
+    Build();
+    std::filesystem::remove_all(DriveC("windows/Oru"));
+    const TOutcome run = Run("'C:\\Medium\\run.cfg'");
+    EXPECT_EQ(run.Out, c.Lines) << c.Lang;
+    EXPECT_TRUE(Installed("big.dat")) << c.Lang;
+  }
 }
 
 TEST_F(EndToEnd, AWebLocationShowsTheWindowAbove5000Bytes) {
@@ -151,6 +165,34 @@ TEST_F(EndToEnd, AnInstalledCardNamesTheDestinationSoItIsNeverAsked) {
   EXPECT_EQ(known.Out.find("Where do the lessons go?"), std::string::npos) << known.Out;
 }
 
+TEST_F(EndToEnd, TheDestinationDialogsAnswers) {
+  File("a.dat", 10);
+  static_cast<TFileItem *>(Files->Components(0))->InstalTarget = "Docs";
+  Files->RunData.AskPathName = "Docs";
+  Files->RunData.AskPathNameDescr = "Where do the lessons go?";
+  Build();
+  const struct {
+    const char *Answers;
+    const char *Installed;  // below drive C
+  } cases[] = {
+      {"\n", "OruData/a.dat"},
+      {"C:\\My Lessons\n", "My Lessons/a.dat"},
+      {"OK\n", "OruData/a.dat"},        // the button, not a path named OK
+      {"ok\n", "OruData/a.dat"},
+      {"c\n", "OruData/a.dat"},         // closing the window takes the text shown
+      {"=C:\\ok\n", "ok/a.dat"},      // "=": the text as typed
+      {"=\nOK\nC:\\Other\n", "Other/a.dat"},  // cleared: OK is gone until a text is typed
+  };
+  for (const auto &c : cases) {
+    for (const char *dir : {"OruData", "My Lessons", "ok", "Other", "windows/Oru"})
+      std::filesystem::remove_all(DriveC(dir));
+    const TOutcome run = Run("'C:\\Medium\\run.cfg'", c.Answers);
+    EXPECT_TRUE(std::filesystem::exists(DriveC(c.Installed))) << c.Answers << run.Out << run.Err;
+    EXPECT_NE(run.Out.find("Answer (new text, =text as typed, = to clear, Enter = OK, c = Close): "), std::string::npos)
+        << run.Out;
+  }
+}
+
 TEST_F(EndToEnd, AFailureWhileCopyingGivesOneErrorBoxAndNoStart) {
   File("big.dat", 600000);
   Viewer("Lessons\\go.sh", "ENG", "English");
@@ -160,6 +202,24 @@ TEST_F(EndToEnd, AFailureWhileCopyingGivesOneErrorBoxAndNoStart) {
   EXPECT_EQ(run.Exit, 0);
   EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '['), 1) << run.Err;
   EXPECT_NE(run.Err.find("English (Setup)"), std::string::npos) << run.Err;
+  EXPECT_EQ(Started(), "");
+}
+
+TEST_F(EndToEnd, ADamagedGroupFileGivesOneErrorBoxNamingItAndNoStart) {
+  auto *group = new TFileGroup(Files);
+  group->Path = "lessons.grp";
+  new TDatumValue(group);
+  static_cast<TDatumValue *>(group->Components(0))->Path = "l1.txt";
+  WriteHost(DriveC("Src/l1.txt"), std::string(3000, 'l'));
+  Viewer("Lessons\\go.sh", "ENG", "English");
+  Build();
+  WriteHost(DriveC("Medium/lessons.grp"), "garbage");
+  const TOutcome run = Run("'C:\\Medium\\run.cfg'");
+  EXPECT_EQ(run.Exit, 0);
+  EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '['), 1) << run.Err;
+  EXPECT_NE(run.Err.find("Damaged group file \"C:/Medium/lessons.grp\": Invalid stream format"), std::string::npos)
+      << run.Err;
+  EXPECT_FALSE(Installed("l1.txt"));
   EXPECT_EQ(Started(), "");
 }
 

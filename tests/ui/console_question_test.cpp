@@ -104,8 +104,18 @@ TEST_F(ConsoleQuestion, EditTakesTheLineAsItsText) {
   } cases[] = {
       {"\n", mrOk, "c:\\OruData", 0},
       {"d:\\data\n", mrOk, "d:\\data", 1},
-      {"c\n", mrCancel, "c:\\OruData", 0},
+      {"c\n", mrCancel, "c:\\OruData", 0},  // the close box: the form has no Cancel button
       {"", mrCancel, "c:\\OruData", 0},
+      {"d:\\my data\n", mrOk, "d:\\my data", 1},
+      // A button's caption means the button; "=" takes the rest of the line as typed.
+      {"OK\n", mrOk, "c:\\OruData", 0},
+      {" ok \n", mrOk, "c:\\OruData", 0},
+      {"=OK\n", mrOk, "OK", 1},
+      {"=c\n", mrOk, "c", 1},
+      {"==x \n", mrOk, "=x ", 1},
+      // "=" alone clears the edit, which hides OK: its caption is refused, Enter
+      // does nothing, the close box ends the question.
+      {"=\nOK\n\nc\n", mrCancel, "", 1},
       // UTF-8 from the terminal is code page 1250 inside.
       {"d:\\\xC4\x8D\x65\xC5\xA1tina\n", mrOk, "d:\\\xE8\x65\x9Atina", 1},
   };
@@ -116,6 +126,41 @@ TEST_F(ConsoleQuestion, EditTakesTheLineAsItsText) {
     EXPECT_EQ(form.Edit->Text(), c.Text) << c.Input;
     EXPECT_EQ(form.Changes, c.Changes) << c.Input;
   }
+}
+
+TEST_F(ConsoleQuestion, PromptNamesOnlyTheAnswersTheFormTakes) {
+  const auto prompt = [&](TForm& form) {
+    Install("");
+    form.ShowModal();
+    const std::string out = Out.str();
+    return out.substr(out.rfind("Answer ("));
+  };
+  ChoiceForm choice;
+  EXPECT_EQ(prompt(choice), "Answer (entry number, Enter = OK, c = Cancel): \n");
+  const struct {
+    bool CloseBox;
+    bool Ok;
+    const char* Prompt;
+  } cases[] = {
+      {true, true, "Answer (new text, =text as typed, = to clear, Enter = OK, c = Close): \n"},
+      {false, true, "Answer (new text, =text as typed, = to clear, Enter = OK): \n"},
+      {true, false, "Answer (new text, =text as typed, = to clear, c = Close): \n"},
+  };
+  for (const auto& c : cases) {
+    PathForm form;
+    form.BorderIcons = c.CloseBox ? biSystemMenu : 0;
+    form.Ok->SetVisible(c.Ok);
+    EXPECT_EQ(prompt(form), c.Prompt) << c.CloseBox << c.Ok;
+  }
+}
+
+TEST_F(ConsoleQuestion, AHiddenButtonsCaptionIsRefused) {
+  Install("OK\n");
+  PathForm form;
+  form.Edit->SetText("");
+  EXPECT_EQ(form.ShowModal(), mrCancel);
+  EXPECT_EQ(form.Edit->Text(), "");
+  EXPECT_NE(Out.str().find("OK\nOK cannot be clicked now; =OK types it\n"), std::string::npos) << Out.str();
 }
 
 TEST_F(ConsoleQuestion, TextsAreShownInUtf8) {
@@ -131,7 +176,7 @@ TEST_F(ConsoleQuestion, WithoutItsDefaultButtonEnterDoesNothing) {
   PathForm form;
   form.Ok->SetVisible(false);
   EXPECT_EQ(form.ShowModal(), mrCancel);  // Enter left it open; end of input closed it
-  EXPECT_NE(Out.str().find("Answer (new text, c = Cancel): \n\n== Choose"), std::string::npos) << Out.str();
+  EXPECT_NE(Out.str().find("Answer (new text, =text as typed, = to clear, c = Close): \n\n== Choose"), std::string::npos) << Out.str();
 }
 
 // Two owner-drawn lists with move buttons between them, as a selector has.
@@ -171,7 +216,7 @@ TEST_F(ConsoleQuestion, ButtonsAndSeveralListsAreAnsweredByWords) {
   EXPECT_EQ(form.From->Row(), 2);
   const std::string out = Out.str();
   EXPECT_NE(out.find("   1.1. Node 0\n * 1.2.   Node 1\n   1.3.     Node 2\n   (no entries)\n[>] [OK]\n"
-                     "Answer (list.entry number, button, Enter = OK, c = Cancel): "),
+                     "Answer (list.entry number, button, Enter = OK, c = Close): "),
             std::string::npos)
       << out;
 }
@@ -197,6 +242,19 @@ TEST_F(ConsoleQuestion, AFormCannotBeShownTwiceAtOnce) {
   Install("2\n");
   EXPECT_EQ(form.ShowModal(), mrOk);  // and again once closed
   EXPECT_FALSE(form.Showing());
+}
+
+TEST_F(ConsoleQuestion, WithoutCancelButtonOrCloseBoxCIsText) {
+  Install("c\n");
+  PathForm form;
+  form.BorderIcons = 0;
+  EXPECT_EQ(form.ShowModal(), mrOk);
+  EXPECT_EQ(form.Edit->Text(), "c");
+  Install("c\n");
+  MoveForm moves;
+  moves.BorderIcons = 0;
+  EXPECT_EQ(moves.ShowModal(), mrCancel);  // end of input still closes
+  EXPECT_NE(Out.str().find("c\nNot an answer: c\n"), std::string::npos) << Out.str();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "console_fixture.h"
 #include "ui/console/form_parts.h"
 #include "ui/console/status_line.h"
+#include "ui/console/terminal.h"
 #include "ui/form.h"
 #include "ui/label.h"
 #include "ui/progress_bar.h"
@@ -16,19 +17,23 @@ using ConsoleStatus = testing::ConsoleTest;
 
 constexpr unsigned WM_WORK = 0x4DA0;
 
-// A window that asks nothing: on showing it posts itself the work, which reports
-// three files and closes it.
+// A window that asks nothing: on showing it sets its message and posts itself the
+// work, which reports three files and closes it. The message it is made with is
+// never on screen.
 struct ProgressForm : TForm {
   ProgressForm() {
     Message = &Add<TLabel>();
-    Message->SetCaption("Updating files ...");
+    Message->SetCaption("Updating files...");
     File = &Add<TLabel>();
     Bar = &Add<TProgressBar>();
     Total = &Add<TLabel>();
     Total->SetCaption("Total: 3000");
     Bar->SetMax(3);
   }
-  void DoShow() override { PostMessage(WM_WORK); }
+  void DoShow() override {
+    Message->SetCaption("Updating files ...");
+    PostMessage(WM_WORK);
+  }
   void Dispatch(TMessage& message) override {
     if (message.Msg != WM_WORK) return;
     for (int i = 1; i <= 3; ++i) {
@@ -58,6 +63,18 @@ TEST_F(ConsoleStatus, OnATerminalOneLineIsRedrawn) {
                            "\rUpdating files ...  FILE2.DAT  [#############-------]  Total: 3000" + clear +
                            "\rUpdating files ...  FILE3.DAT  [####################]  Total: 3000" + clear +
                            "\rRun program...  FILE3.DAT  [####################]  Total: 3000" + clear + "\n");
+}
+
+TEST_F(ConsoleStatus, ControlCharactersInNamesAreShownNotObeyed) {
+  for (const bool terminal : {true, false}) {
+    Install("", terminal);
+    ProgressForm form;
+    form.Message->SetCaption("Updating \x1b[2J\rfiles");
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    const std::string shown = Out.str();
+    EXPECT_NE(shown.find("Updating ^[[2J^Mfiles"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("\x1b[2J"), std::string::npos) << shown;
+  }
 }
 
 TEST_F(ConsoleStatus, ElsewhereOnlyTheMessagesAreWritten) {
@@ -92,6 +109,14 @@ TEST(StatusLine, LongTextsAreShortenedFromTheirStart) {
   EXPECT_EQ(console::StatusLine(parts, 79).size(), 79u);
   // When every text is down to its shortest, the line stays longer than asked.
   EXPECT_EQ(console::StatusLine(parts, 10), "....  ...p  [##########----------]  ...6");
+}
+
+TEST(Terminal, AnyAnswerOfIsattyOtherThanZeroIsATerminal) {
+  const struct {
+    int Answer;
+    bool Terminal;
+  } cases[] = {{0, false}, {1, true}, {0x40, true}};
+  for (const auto& c : cases) EXPECT_EQ(console::IsTerminalAnswer(c.Answer), c.Terminal) << c.Answer;
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // The COM class table is the file <prefix>/run/com-classes, one class a line:
-//   {CLASS-ID} [ProgID ...] {INTERFACE-ID} ...
-// a word in braces is an interface the class offers (IUnknown always), any other
-// word a ProgID of the class; "#" starts a comment. Objects made from it answer
-// QueryInterface and reference counting; they have no methods, so every automation
-// call answers "not implemented".
+//   {CLASS-ID} [ProgID ...] {INTERFACE-ID} ... [Method=answer ...]
+// a word in braces is an interface the class offers (IUnknown always), a word with
+// "=" an automation method that answers the text after the "=" (UTF-8, no blanks)
+// whatever its arguments, any other word a ProgID of the class; "#" starts a
+// comment. Objects made from it answer QueryInterface and reference counting; a
+// call of a method the line does not name answers "not implemented".
 #include "platform/com.h"
 
 #include <fstream>
@@ -19,16 +20,26 @@ namespace run::platform {
 
 namespace {
 
+using Methods = std::map<std::string, std::string>;  // upper-case name to answer
+
 struct ComClass {
   Guid ClassId{};
   std::vector<std::string> ProgIds;
   std::vector<Guid> Interfaces;
+  Methods Answers;
 };
 
 struct Instance {
   std::vector<Guid> Interfaces;
+  Methods Answers;
   int References = 1;
 };
+
+std::string MethodKey(const std::string& name) {
+  std::string key;
+  for (const char c : name) key += AnsiUpper(c);
+  return key;
+}
 
 std::mutex gLock;
 std::map<ComObject, Instance> gInstances;
@@ -49,8 +60,11 @@ std::vector<ComClass> ReadTable() {
     entry.Interfaces.push_back(kUnknown);
     while (words >> word) {
       Guid id{};
+      const std::size_t eq = word.find('=');
       if (GuidFromString(word, id)) entry.Interfaces.push_back(id);
-      else if (word[0] != '{') entry.ProgIds.push_back(word);
+      else if (word[0] == '{') continue;
+      else if (eq != std::string::npos) entry.Answers[MethodKey(word.substr(0, eq))] = Utf8ToAnsi(word.substr(eq + 1));
+      else entry.ProgIds.push_back(word);
     }
     table.push_back(entry);
   }
@@ -63,11 +77,11 @@ bool Offers(const std::vector<Guid>& interfaces, const Guid& id) {
   return false;
 }
 
-ComObject NewInstance(const std::vector<Guid>& interfaces) {
+ComObject NewInstance(const ComClass& entry) {
   const std::lock_guard guard(gLock);
   const ComObject object = gNext;
   gNext += 0x10;
-  gInstances[object] = {interfaces, 1};
+  gInstances[object] = {entry.Interfaces, entry.Answers, 1};
   return object;
 }
 
@@ -82,7 +96,7 @@ std::uint32_t ComCreateInstance(const Guid& classId, const Guid& interfaceId, Co
   for (const ComClass& entry : ReadTable()) {
     if (!(entry.ClassId == classId)) continue;
     if (!Offers(entry.Interfaces, interfaceId)) return hrNoInterface;
-    object = NewInstance(entry.Interfaces);
+    object = NewInstance(entry);
     return hrOK;
   }
   return hrClassNotRegistered;
@@ -119,8 +133,15 @@ void ComRelease(ComObject object) {
 
 namespace run::platform {
 
-std::uint32_t ComInvoke(ComObject, const std::string&, const std::vector<std::string>&, std::string&) {
-  return hrNotImplemented;
+std::uint32_t ComInvoke(ComObject object, const std::string& method, const std::vector<std::string>&,
+                        std::string& result) {
+  const std::lock_guard guard(gLock);
+  const auto found = gInstances.find(object);
+  if (found == gInstances.end()) return hrFail;
+  const auto answer = found->second.Answers.find(MethodKey(method));
+  if (answer == found->second.Answers.end()) return hrNotImplemented;
+  result = answer->second;
+  return hrOK;
 }
 
 } // namespace run::platform

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/error.h"
+#include "platform/posix/disk_space.h"
 #include "platform/posix/dos_date.h"
 #include "platform/posix/error.h"
 #include "platform/posix/prefix.h"
@@ -23,7 +24,7 @@ bool MayOpen(const std::string& host, bool forWriting) {
   struct stat st;
   if (::stat(host.c_str(), &st) != 0) return true;  // open reports what is missing
   if (S_ISDIR(st.st_mode)) return posix::Fail(errAccessDenied);
-  if (forWriting && (st.st_mode & 0222) == 0) return posix::Fail(errAccessDenied);
+  if (forWriting && (st.st_mode & 0222) == 0) return posix::Fail(errAccessDenied, posix::ReadOnlyText);
   return true;
 }
 
@@ -57,6 +58,10 @@ std::int32_t FileRead(FileHandle handle, void* buffer, std::int32_t count) {
 
 std::int32_t FileWrite(FileHandle handle, const void* buffer, std::int32_t count) {
   if (count <= 0) return 0;
+  if (!posix::TakeDiskSpace(count)) {
+    posix::Fail(errDiskFull);
+    return -1;
+  }
   const ssize_t n = ::write(Fd(handle), buffer, static_cast<size_t>(count));
   if (n < 0) posix::FailErrno(errno);
   return static_cast<std::int32_t>(n);

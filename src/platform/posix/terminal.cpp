@@ -4,7 +4,7 @@
 
 namespace run::platform {
 
-bool StdinIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
-bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+bool StdinIsTerminal() { return IsTerminalAnswer(::isatty(STDIN_FILENO)); }
+bool StdoutIsTerminal() { return IsTerminalAnswer(::isatty(STDOUT_FILENO)); }
 
 } // namespace run::platform

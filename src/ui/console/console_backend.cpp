@@ -40,8 +40,9 @@ void TConsoleBackend::RunModal(TForm& form) {
 void TConsoleBackend::RunStatus(TForm& form) {
   FStatusLine.clear();
   FStatusMessage.clear();
-  RefreshStatus();
+  // The show handler sets up what the window shows, so it is drawn after it.
   Guarded([&] { form.DoShow(); });
+  RefreshStatus();
   Deliver(&form);
   if (form.ModalResult() == mrNone) form.Close();
   RefreshStatus();
@@ -61,7 +62,9 @@ void TConsoleBackend::RunQuestion(TForm& form) {
     std::string line;
     if (!std::getline(*FOptions.In, line)) {
       Write("\n");  // the prompt's line ends here
-      Guarded([&] { ApplyAnswer(form, "c"); });
+      Guarded([&] {
+        if (TBitBtn* cancel = FormParts(form).CancelButton) cancel->Click();
+      });
       if (form.ModalResult() == mrNone) form.Close();
       return;
     }
@@ -123,7 +126,9 @@ void TConsoleBackend::RefreshStatus() {
     if (FStatusOpen && line == FStatusLine) return;
     FStatusLine = line;
     FStatusOpen = true;
-    Write("\r" + line + "\x1b[K");
+    WriteRaw("\r");
+    Write(line);
+    WriteRaw("\x1b[K");
     return;
   }
   const std::string message = StatusMessage(parts);
@@ -138,6 +143,8 @@ void TConsoleBackend::EndStatusLine() {
   Write("\n");
 }
 
-void TConsoleBackend::Write(const std::string& text) { *FOptions.Out << AnsiToUtf8(text) << std::flush; }
+void TConsoleBackend::Write(const std::string& text) { WriteRaw(AnsiToTerminal(text)); }
+
+void TConsoleBackend::WriteRaw(const std::string& bytes) { *FOptions.Out << bytes << std::flush; }
 
 } // namespace run::ui::console

@@ -31,10 +31,14 @@ std::string ListText(TControl& list, const std::string& prefix) {
   return text;
 }
 
-std::string Prompt(const TFormParts& parts) {
+// "c" clicks the Cancel button; without one it is the window's close box, where
+// the form has one.
+bool Closable(const TForm& form) { return (form.BorderIcons & biSystemMenu) != 0; }
+
+std::string Prompt(const TForm& form, const TFormParts& parts) {
   std::string choices;
   const auto add = [&](const std::string& choice) { choices += (choices.empty() ? "" : ", ") + choice; };
-  if (parts.Edit) add("new text");
+  if (parts.Edit) add("new text, =text as typed, = to clear");
   if (parts.Lists.size() == 1) add("entry number");
   if (parts.Lists.size() > 1) add("list.entry number");
   for (const TButtonControl* button : parts.Buttons)
@@ -43,8 +47,22 @@ std::string Prompt(const TFormParts& parts) {
       break;
     }
   if (parts.DefaultButton) add("Enter = " + ButtonText(*parts.DefaultButton));
-  add("c = Cancel");
+  if (parts.CancelButton) add("c = " + ButtonText(*parts.CancelButton));
+  else if (Closable(form)) add("c = Close");
   return "Answer (" + choices + "): ";
+}
+
+// The caption of a button of the form that cannot be clicked now (hidden or
+// disabled), or empty.
+std::string UnreachableButton(const TWinControl& container, const std::string& word) {
+  for (const auto& child : container.Controls()) {
+    if (auto* button = dynamic_cast<const TButtonControl*>(child.get());
+        button && !button->Reachable() && SameText(ButtonText(*button), word))
+      return ButtonText(*button);
+    if (auto* inner = dynamic_cast<const TWinControl*>(child.get()))
+      if (std::string found = UnreachableButton(*inner, word); !found.empty()) return found;
+  }
+  return {};
 }
 
 // A number of at most 6 digits, or -1.
@@ -123,27 +141,34 @@ std::string QuestionText(TForm& form, const TFormParts& parts) {
     }
   }
   if (!buttons.empty()) text += buttons + "\n";
-  return text + Prompt(parts);
+  return text + Prompt(form, parts);
 }
 
 std::string ApplyAnswer(TForm& form, const std::string& line) {
   const TFormParts parts = FormParts(form);
   const std::string trimmed = Trimmed(line);
-  if (SameText(trimmed, "c")) {
+  if (SameText(trimmed, "c") && (parts.CancelButton || Closable(form))) {
     if (parts.CancelButton) parts.CancelButton->Click();
     else form.Close();
     return {};
   }
-  if (parts.Edit && !line.empty()) {
-    parts.Edit->SetText(line);
+  if (parts.Edit && !line.empty() && line[0] == '=') {
+    parts.Edit->SetText(line.substr(1));
     ClickDefault(form);
     return {};
   }
+  if (const std::string caption = UnreachableButton(form, trimmed); !caption.empty())
+    return Format("%s cannot be clicked now", caption) + (parts.Edit ? Format("; =%s types it", trimmed) : "");
   std::vector<TAction> actions;
   std::istringstream words(trimmed);
   for (std::string word; words >> word;) {
     std::string error;
-    if (!ParseWord(parts, word, actions.emplace_back(), error)) return error;
+    if (ParseWord(parts, word, actions.emplace_back(), error)) continue;
+    if (!parts.Edit) return error;
+    // Not an answer: on a form with an edit the line is the new text.
+    parts.Edit->SetText(line);
+    ClickDefault(form);
+    return {};
   }
   bool clicked = false;
   for (const TAction& action : actions) {

@@ -4,13 +4,20 @@
 // names the answers it takes. All texts ANSI; lines end in "\n", the prompt does not.
 //
 // The answers, one line each (ApplyAnswer):
-//  - "c" (or "C"), and end of input, cancel: the cancel button is clicked, or the
-//    form is closed when it has none;
-//  - on a form with an edit, any other non-empty line becomes the edit's text;
+//  - "c" (or "C") clicks the Cancel button, or closes the form through its close
+//    box when it has no Cancel button; a form with neither takes no "c". End of
+//    input does the same, and closes any form;
+//  - a button's caption (case ignored) always means the button: it clicks it, or
+//    is refused while the button is hidden or disabled;
+//  - on a form with an edit, "=" followed by text makes that text the edit's text
+//    exactly as typed ("=" alone clears it), so a text that is also an answer can
+//    be given;
 //  - otherwise the line holds words separated by blanks, done in order: a number
 //    selects that entry of the first list ("2.3": entry 3 of the second list), a
-//    button's caption (case ignored) clicks it;
-//  - an empty line, or one that clicked no button, then clicks the default button.
+//    button's caption clicks it; on a form with an edit, a line that is not made
+//    of such words becomes the edit's text;
+//  - an empty line, a new text, or a line that clicked no button, then clicks the
+//    default button.
 #pragma once
 
 #include <string>
