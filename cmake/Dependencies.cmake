@@ -5,20 +5,31 @@ if(RUN_BENCH)
   find_package(EXPAT REQUIRED)
   list(APPEND RUN_BENCH_LIBS EXPAT::EXPAT)
 endif()
-# The POSIX platform backend loads libraries (DllRegisterServer) with dlopen.
-target_link_libraries(runcore PUBLIC ${CMAKE_DL_LIBS})
-# The POSIX platform backend fetches web locations with libcurl.
-find_package(CURL REQUIRED)
-target_link_libraries(runcore PUBLIC CURL::libcurl)
+if(WIN32)
+  # The Win32 backend: COM and automation, version resources, wave devices. The URL
+  # monitor (urlmon) is loaded at run time.
+  target_link_libraries(runcore PUBLIC ole32 oleaut32 uuid version winmm)
+else()
+  # The POSIX platform backend loads libraries (DllRegisterServer) with dlopen.
+  target_link_libraries(runcore PUBLIC ${CMAKE_DL_LIBS})
+  # The POSIX platform backend fetches web locations with libcurl.
+  find_package(CURL REQUIRED)
+  target_link_libraries(runcore PUBLIC CURL::libcurl)
+endif()
 # zlib: the peer of the compression benchmark.
-find_package(ZLIB REQUIRED)
-list(APPEND RUN_BENCH_LIBS ZLIB::ZLIB)
+if(RUN_BENCH)
+  find_package(ZLIB REQUIRED)
+  list(APPEND RUN_BENCH_LIBS ZLIB::ZLIB)
+endif()
 # The drawing canvas of the graphic controls paints into an RGB image with Cairo
 # (shapes, text, PNG output); BMP pictures are read with stb_image, whose
 # implementation is compiled into the core (BMP only) so sanitizers and fuzzers see it.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
-target_link_libraries(runcore PUBLIC PkgConfig::CAIRO)
-find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+if(NOT WIN32)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+  target_link_libraries(runcore PUBLIC PkgConfig::CAIRO)
+endif()
+# stb_image is header-only and portable: a cross build takes the host's copy.
+find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED CMAKE_FIND_ROOT_PATH_BOTH)
 target_include_directories(runcore SYSTEM PRIVATE ${STB_INCLUDE_DIR})
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/ui/stb_image_bmp.cpp PROPERTIES COMPILE_OPTIONS -w)

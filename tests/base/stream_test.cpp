@@ -4,9 +4,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "base/exception.h"
 #include "base/format.h"
+#include "platform/error.h"
 
 namespace run {
 namespace {
@@ -37,8 +41,15 @@ TEST(FileStream, CreatesReadsAndNamesTheFileItCannotOpen) {
     TFileStream missing(path + ".none", platform::fmOpenRead);
     FAIL();
   } catch (const EStreamError& e) {
-    EXPECT_EQ(e.Message, "Cannot open file " + path + ".none: The system cannot find the file specified.");
-    EXPECT_EQ(e.Cause, "The system cannot find the file specified.");
+#ifdef _WIN32
+    // The system's own text for the code: Wine words it differently from Windows.
+    ::SetLastError(platform::errFileNotFound);
+    const std::string cause = platform::LastErrorText();
+#else
+    const std::string cause = "The system cannot find the file specified.";
+#endif
+    EXPECT_EQ(e.Message, "Cannot open file " + path + ".none: " + cause);
+    EXPECT_EQ(e.Cause, cause);
   }
 }
 

@@ -33,7 +33,7 @@ std::string RealText() {
     text += ReadFile(std::string(RUN_SOURCE_DIR) + "/" + name);
   return text;
 }
-std::string RealBinary() { return ReadFile(std::string(RUN_BINARY_DIR) + "/test_compress", 1 << 20); }
+std::string RealBinary() { return ReadFile(std::string(RUN_BINARY_DIR) + "/test_compress" RUN_EXE_SUFFIX, 1 << 20); }
 
 // The expected bytes are worked out by hand from the token rules: literals are a 0
 // bit and 8 data bits; repetitions a 1 bit, the length code with its extra bits, the

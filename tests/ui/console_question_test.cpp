@@ -222,6 +222,9 @@ TEST_F(ConsoleQuestion, ButtonsAndSeveralListsAreAnsweredByWords) {
 }
 
 TEST_F(ConsoleQuestion, AnExceptionOfAHandlerIsShownAndTheFormStaysOpen) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the POSIX backend's message boxes on standard error; Windows shows them as windows";
+#endif
   Install("1.3 >\n\n");
   MoveForm form;
   ::testing::internal::CaptureStderr();

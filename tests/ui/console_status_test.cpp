@@ -5,7 +5,7 @@
 #include "console_fixture.h"
 #include "ui/console/form_parts.h"
 #include "ui/console/status_line.h"
-#include "ui/console/terminal.h"
+#include "platform/terminal.h"
 #include "ui/form.h"
 #include "ui/label.h"
 #include "ui/progress_bar.h"
@@ -117,7 +117,7 @@ TEST(Terminal, AnyAnswerOfIsattyOtherThanZeroIsATerminal) {
     int Answer;
     bool Terminal;
   } cases[] = {{0, false}, {1, true}, {0x40, true}};
-  for (const auto& c : cases) EXPECT_EQ(console::IsTerminalAnswer(c.Answer), c.Terminal) << c.Answer;
+  for (const auto& c : cases) EXPECT_EQ(platform::IsTerminalAnswer(c.Answer), c.Terminal) << c.Answer;
 }
 
 } // namespace

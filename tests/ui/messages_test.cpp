@@ -49,6 +49,9 @@ TEST_F(Messages, MessagesOfADestroyedFormAreDropped) {
 }
 
 TEST_F(Messages, MessageBoxesGoToStandardErrorUnderTheApplicationTitle) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the POSIX backend's message boxes on standard error; Windows shows them as windows";
+#endif
   Install("");
   const std::string saved = ApplicationTitle();
   SetApplicationTitle("Kurz (Setup)");

@@ -1,7 +1,5 @@
 // runbuild: builds the CD image and run configuration of a CD from a master
 // description.
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "base/exception.h"
 #include "base/tool_runner.h"
 #include "base/format.h"
+#include "platform/terminal.h"
 #include "datasrc/register_datasrc.h"
 #include "install/register_install.h"
 #include "master.h"
@@ -82,7 +81,7 @@ public:
   int Steps = 0;
 
 private:
-  const bool Terminal = ::isatty(STDOUT_FILENO) != 0;
+  const bool Terminal = platform::StdoutIsTerminal();
   bool Counting = false;
 };
 

@@ -1,7 +1,5 @@
 // runcards: the installed applications as the card index lists them, and the
 // choice of an application's start language.
-#include <unistd.h>
-
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -10,6 +8,7 @@
 #include "base/codepage.h"
 #include "base/exception.h"
 #include "base/format.h"
+#include "platform/terminal.h"
 #include "base/shared_folder.h"
 #include "base/text.h"
 #include "base/tool_runner.h"
@@ -118,7 +117,7 @@ std::string AskLanguage(TBookCard& card, const std::string& languages) {
       throw EAbort();
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!::isatty(STDIN_FILENO)) std::printf("%s\n", line.c_str());  // a piped answer shows after its prompt
+    if (!platform::StdinIsTerminal()) std::printf("%s\n", line.c_str());  // a piped answer shows after its prompt
     line = platform::Utf8ToAnsi(line);
     if (line == "c" || line == "C") throw EAbort();
     if (line.empty()) return preset;

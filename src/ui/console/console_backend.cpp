@@ -6,10 +6,10 @@
 #include "base/codepage.h"
 #include "base/error_display.h"
 #include "platform/codepage.h"
+#include "platform/terminal.h"
 #include "ui/console/question.h"
 #include "ui/console/status_line.h"
 #include "ui/application.h"
-#include "ui/console/terminal.h"
 #include "ui/form.h"
 
 namespace run::ui::console {
@@ -18,8 +18,8 @@ TConsoleOptions StandardConsole() {
   TConsoleOptions options;
   options.In = &std::cin;
   options.Out = &std::cout;
-  options.InputIsTerminal = StdinIsTerminal();
-  options.OutputIsTerminal = StdoutIsTerminal();
+  options.InputIsTerminal = platform::StdinIsTerminal();
+  options.OutputIsTerminal = platform::StdoutIsTerminal();
   return options;
 }
 

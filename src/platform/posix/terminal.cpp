@@ -1,10 +1,10 @@
-#include "ui/console/terminal.h"
+#include "platform/terminal.h"
 
 #include <unistd.h>
 
-namespace run::ui::console {
+namespace run::platform {
 
 bool StdinIsTerminal() { return IsTerminalAnswer(::isatty(STDIN_FILENO)); }
 bool StdoutIsTerminal() { return IsTerminalAnswer(::isatty(STDOUT_FILENO)); }
 
-} // namespace run::ui::console
+} // namespace run::platform

@@ -1,8 +1,8 @@
 // Whether a standard stream of the process is a terminal, which decides how the
-// console backend draws and asks.
+// console backend draws and asks and whether a piped answer is echoed.
 #pragma once
 
-namespace run::ui::console {
+namespace run::platform {
 
 bool StdinIsTerminal();
 bool StdoutIsTerminal();
@@ -10,4 +10,4 @@ bool StdoutIsTerminal();
 // runtime answers with a flag value, not 1).
 constexpr bool IsTerminalAnswer(int isattyAnswer) { return isattyAnswer != 0; }
 
-} // namespace run::ui::console
+} // namespace run::platform

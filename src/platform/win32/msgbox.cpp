@@ -1,0 +1,13 @@
+#include "platform/msgbox.h"
+
+#include <windows.h>
+
+#include "platform/win32/wide.h"
+
+namespace run::platform {
+
+int ShowMessageBox(const std::string& text, const std::string& caption, std::uint32_t type) {
+  return ::MessageBoxW(nullptr, win32::Wide(text).c_str(), win32::Wide(caption).c_str(), type);
+}
+
+} // namespace run::platform
