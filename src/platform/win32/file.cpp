@@ -28,9 +28,9 @@ DWORD AccessOf(unsigned mode) {
   }
 }
 
-FileHandle Open(const std::string& path, DWORD access, DWORD share, DWORD disposition) {
+FileHandle Open(const std::string& path, DWORD access, DWORD share, DWORD disposition, DWORD flags = 0) {
   const HANDLE handle = ::CreateFileW(win32::Wide(path).c_str(), access, share, nullptr, disposition,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+                                      FILE_ATTRIBUTE_NORMAL | flags, nullptr);
   return handle == INVALID_HANDLE_VALUE ? InvalidFileHandle : reinterpret_cast<FileHandle>(handle);
 }
 
@@ -42,6 +42,15 @@ FileHandle FileOpen(const std::string& path, unsigned mode) {
 
 FileHandle FileCreate(const std::string& path) {
   return Open(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS);
+}
+
+FileHandle FileCreateNew(const std::string& path) {
+  // A link already at the path is an existing name, never a way to somewhere else.
+  const FileHandle handle = Open(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW,
+                                 FILE_FLAG_OPEN_REPARSE_POINT);
+  // CREATE_NEW says ERROR_FILE_EXISTS; callers know one code for "already there".
+  if (handle == InvalidFileHandle && ::GetLastError() == ERROR_FILE_EXISTS) ::SetLastError(ERROR_ALREADY_EXISTS);
+  return handle;
 }
 
 std::int32_t FileRead(FileHandle handle, void* buffer, std::int32_t count) {
@@ -68,6 +77,12 @@ bool FileTruncate(FileHandle handle) { return ::SetEndOfFile(AsHandle(handle)) !
 
 void FileClose(FileHandle handle) {
   if (handle != InvalidFileHandle) ::CloseHandle(AsHandle(handle));
+}
+
+bool FileTryLock(FileHandle handle) {
+  OVERLAPPED from{};
+  return ::LockFileEx(AsHandle(handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
+                      &from) != 0;
 }
 
 std::int32_t FileGetDate(FileHandle handle) {

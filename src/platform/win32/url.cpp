@@ -15,6 +15,7 @@ namespace {
 
 using DownloadToCacheFile = HRESULT(WINAPI*)(IUnknown*, const wchar_t*, wchar_t*, DWORD, DWORD, IBindStatusCallback*);
 using OpenBlockingStream = HRESULT(WINAPI*)(IUnknown*, const wchar_t*, IStream**, DWORD, IBindStatusCallback*);
+using DeleteCacheEntry = BOOL(WINAPI*)(const wchar_t*);
 
 DownloadToCacheFile gDownload = nullptr;
 OpenBlockingStream gOpenStream = nullptr;
@@ -142,6 +143,18 @@ std::uint32_t UrlOpenBlockingStream(const std::string& url, FileHandle& stream, 
   }
   stream = reinterpret_cast<FileHandle>(file);
   return 0;
+}
+
+bool UrlCacheRemove(const std::string& url) {
+  // The cache belongs to WinINet, which comes with the URL monitor: without it there
+  // is no cache entry to remove.
+  static const DeleteCacheEntry remove = [] {
+    const HMODULE library = ::LoadLibraryW(L"wininet.dll");
+    return library ? reinterpret_cast<DeleteCacheEntry>(
+                         reinterpret_cast<void*>(::GetProcAddress(library, "DeleteUrlCacheEntryW")))
+                   : nullptr;
+  }();
+  return remove && remove(win32::Wide(url).c_str()) != 0;
 }
 
 } // namespace run::platform
