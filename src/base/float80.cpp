@@ -3,7 +3,9 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace run {
 
@@ -11,6 +13,26 @@ namespace {
 constexpr int DoubleBias = 1023;
 constexpr int ExtendedBias = 16383;
 constexpr std::uint64_t IntegerBit = std::uint64_t{1} << 63;
+
+// The long double of a whole decimal text. libstdc++ for mingw-w64 reads long double
+// through double, losing the extra digits and every exponent beyond double's; there
+// the C library's strtold reads it, after from_chars on double has checked the form,
+// so both builds take the same texts.
+bool ReadLongDouble(std::string_view text, long double& value) {
+  const char* const last = text.data() + text.size();
+#ifdef __MINGW32__
+  double form = 0;
+  const auto [end, ec] = std::from_chars(text.data(), last, form);
+  if (end != last || (ec != std::errc() && ec != std::errc::result_out_of_range)) return false;
+  const std::string copy(text);
+  char* stop = nullptr;
+  value = std::strtold(copy.c_str(), &stop);
+  return stop == copy.c_str() + copy.size();
+#else
+  const auto [end, ec] = std::from_chars(text.data(), last, value);
+  return ec == std::errc() && end == last;
+#endif
+}
 } // namespace
 
 TExtended80 DoubleToExtended(double value) {
@@ -64,8 +86,7 @@ bool TextToExtended(std::string_view text, TExtended80& bytes) {
     return false;
   } else {
     long double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return false;
+    if (!ReadLongDouble(text, value) || !std::isfinite(value)) return false;
     std::memcpy(bytes.data(), &value, bytes.size());
     return true;
   }

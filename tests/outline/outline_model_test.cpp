@@ -181,8 +181,10 @@ TEST_F(ThreeLevels, AddingByIndexShowsItsErrorsAndGivesZero) {
   EXPECT_EQ(Outline.AddText(0, "beside the root"), 0);
   EXPECT_EQ(Outline.AddChildText(99, "nowhere"), 0);
   const std::string err = ::testing::internal::GetCapturedStderr();
+#ifndef _WIN32  // the POSIX backend's message boxes on standard error; Windows shows them as windows
   EXPECT_NE(err.find("Invalid outline index"), std::string::npos) << err;
   EXPECT_NE(err.find("Outline index not found"), std::string::npos) << err;
+#endif
   EXPECT_EQ(Outline.ItemCount(), count);
 }
 
@@ -196,7 +198,10 @@ TEST_F(ThreeLevels, TraversalSkipsAndStopsAndShowsErrors) {
   EXPECT_EQ(seen, " ,A,A1,A2,");
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(Outline.ForEachBelow(A, [](TOutlineNode *) -> TForEachAnswer { throw Exception("broken"); }), fe_Stop);
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("broken"), std::string::npos);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+#ifndef _WIN32  // the POSIX backend's message boxes on standard error; Windows shows them as windows
+  EXPECT_NE(err.find("broken"), std::string::npos);
+#endif
   EXPECT_EQ(Outline.ForEachBelow(A, [](TOutlineNode *) -> TForEachAnswer { throw EAbort(); }), fe_Stop);
 }
 

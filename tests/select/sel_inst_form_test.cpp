@@ -65,7 +65,9 @@ TEST_F(SelInstForm, RowsExpandAndCollapseAndMessagesSayWhatIsMissing) {
   ::testing::internal::CaptureStderr();
   Form.Execute(Outline, Result);
   const std::string err = ::testing::internal::GetCapturedStderr();
+#ifndef _WIN32  // the POSIX backend's message boxes on standard error; Windows shows them as windows
   EXPECT_NE(err.find("Choose selected component first!"), std::string::npos) << err;
+#endif
   EXPECT_NE(Out.str().find(" * 1.1. + Dictionaries\n   1.2.   Note\n"), std::string::npos) << Out.str();
   // ">" moved the current row: the whole group.
   EXPECT_EQ(Result.Lines, (std::vector<std::string>{"dict.grp", "small.dat", "shared.dat", "large.dat"}));
@@ -75,7 +77,10 @@ TEST_F(SelInstForm, RowsExpandAndCollapseAndMessagesSayWhatIsMissing) {
   Install("1.1 >\n>\n\n");
   ::testing::internal::CaptureStderr();
   Form.Execute(single, Result);
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("Choose available component first!"), std::string::npos);
+  const std::string message = ::testing::internal::GetCapturedStderr();
+#ifndef _WIN32  // the POSIX backend's message boxes on standard error; Windows shows them as windows
+  EXPECT_NE(message.find("Choose available component first!"), std::string::npos) << message;
+#endif
   EXPECT_EQ(Result.Lines, std::vector<std::string>{"only.dat"});
 }
 
