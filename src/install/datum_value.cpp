@@ -62,12 +62,16 @@ void TDatumValue::CheckConsistence() {
 
 void TDatumValue::ReadSourceInfo() { Time = GetFileAge(GetItemPath(TItemPathKind::SourceFile)); }
 
-bool TDatumValue::TimeRuleSaysInstall() const {
+const char *TDatumValue::TimeRuleReason() const {
   const std::int32_t age = GetFileAge(GetItemPath(TItemPathKind::TargetFile));
-  return age <= 0 || age < Time;
+  if (age <= 0) return "missing";
+  return age < Time ? "older" : nullptr;
 }
 
-void TDatumValue::AdjustIsInstall() { IsInstall = TimeRuleSaysInstall(); }
+void TDatumValue::AdjustIsInstall() {
+  const char *reason = TimeRuleReason();
+  Decide(reason != nullptr, reason ? reason : "up to date");
+}
 
 void TDatumValue::DoUserInstall(int phase) {
   if (phase != 0) return;

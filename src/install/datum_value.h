@@ -36,7 +36,9 @@ public:
 protected:
   // The setter of texts that are written for people and ignored when read back.
   void IgnoreText(const std::string &) {}
-  bool TimeRuleSaysInstall() const;
+  // Why the time rule installs the item ("missing", "older"), or nullptr when the
+  // target is up to date.
+  const char *TimeRuleReason() const;
   // Writes target from data as the member flags ask (framed as it is, packed, or
   // unpacked), dated with Time.
   void WriteMemberFile(const std::string &target, TStream &data) const;

@@ -36,6 +36,7 @@ public:
   std::string Path;         // a name, or a source name and a distribution name joined by "="
   std::string InstalTarget; // empty, "WinSystem", "BasicPrgPath" or a name of TargetPaths
   bool IsInstall = false;
+  std::string Reason;          // why AdjustIsInstall decided as it did: "missing", "up to date", ...
   std::int32_t DestSize = 0; // bytes of the item's file on the medium
   TFileFlags Flags = 0;
   TFilesManager *FilesManagerLink = nullptr; // set on the detached group of an install
@@ -64,6 +65,13 @@ public:
   virtual void ReadSourceInfo();
   // Installer: decides whether the item must be installed.
   virtual void AdjustIsInstall();
+  // Sets IsInstall with the reason for the log and the dry run.
+  void Decide(bool install, const char *reason) {
+    IsInstall = install;
+    Reason = reason;
+  }
+  // Installer: whether phase 1 registers the installed file.
+  virtual bool Registers() const { return false; }
   // Installer: the item's work for phase 0 (copy), 1 (register) or 2 (prerequisites).
   virtual void DoUserInstall(int phase);
 };

@@ -36,6 +36,9 @@ public:
   TStringList TargetPaths;  // "name=value" lines
   std::string StartCommand; // relative to the shared folder
   std::string StartDescr;
+  // Preparation only: PrepareInstall writes nothing, and RunInstall is not called;
+  // DryRunPlan says what a real run would do.
+  bool DryRun = false;
 
   // A manager read from the single object of stream, with BasicPrgPath computed
   // from the configuration's location.
@@ -51,6 +54,9 @@ public:
   std::int64_t PrepareInstall(ISetupCallBack *window);
   // The three phases, then the start of the application or the restart notice.
   void RunInstall(ISetupCallBack *window);
+  // After PrepareInstall: one line per file to copy ("copy SOURCE -> TARGET, N
+  // bytes (why)"), per server to register, the command to start, and the total.
+  std::string DryRunPlan() const;
 
   // The first file item whose Path is path (case ignored), or at the same item the
   // first of its direct children that matches.
