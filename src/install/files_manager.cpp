@@ -12,6 +12,7 @@
 #include "datasrc/book_card.h"
 #include "datasrc/oru_net_envir.h"
 #include "install/file_item.h"
+#include "install/free_space.h"
 #include "install/hooks.h"
 #include "install/run_log.h"
 #include "platform/process.h"
@@ -177,6 +178,10 @@ std::string TFilesManager::DryRunPlan() const {
 
 void TFilesManager::RunInstall(ISetupCallBack *window) {
   Window = window;
+  std::vector<std::pair<std::string, std::int64_t>> writes;
+  for (TFileItem *item : FileItems())
+    if (item->NeedsInstall()) writes.emplace_back(item->GetItemPath(TItemPathKind::TargetFile), item->DestSize);
+  CheckFreeSpace(writes);
   for (TFileItem *item : FileItems()) {
     if (!item->NeedsInstall()) continue;
     const auto started = std::chrono::steady_clock::now();

@@ -169,5 +169,31 @@ TEST_F(Unattended, TheLogTellsEachDecisionTheCopiesTheStartAndASummary) {
       << ReadHost(log);
 }
 
+TEST_F(Unattended, ADriveWithoutRoomStopsTheUpdateBeforeAnyFileWithTheFigures) {
+  const std::string small = Prefix + "/small";
+  std::filesystem::create_directories(small);
+  if (std::system(("mount -t tmpfs -o size=64k tmpfs '" + small + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "mounting a small tmpfs needs root";
+  std::filesystem::create_directories(Prefix + "/dosdevices");
+  std::filesystem::create_symlink(small, Prefix + "/dosdevices/d:");
+  File("first.dat", 10); // on drive C, which has room
+  File("lessons.dat", 200000);
+  static_cast<TFileItem *>(Files->Components(1))->InstalTarget = "Docs";
+  Files->RunData.AskPathName = "Docs";
+  Viewer("Lessons\\go.sh", "ENG", "English");
+  Build();
+  WriteHost(Prefix + "/rollout.txt", "destination=D:\\Lessons\n");
+  const TOutcome run = Run("--unattended --answers '" + Prefix + "/rollout.txt' 'C:\\Medium\\run.cfg'");
+  const bool empty = std::filesystem::is_empty(small);
+  std::system(("umount '" + small + "'").c_str());
+  EXPECT_EQ(run.Exit, 1);
+  EXPECT_TRUE(std::regex_search(run.Err, std::regex("Not enough room on drive D:\\\\: the update needs 200000 "
+                                                    "bytes, \\d+ bytes are free")))
+      << run.Err;
+  EXPECT_TRUE(empty);
+  EXPECT_FALSE(Installed("first.dat"));
+  EXPECT_EQ(Started(), "");
+}
+
 } // namespace
 } // namespace run
