@@ -9,6 +9,7 @@
 #include "compress/packed_stream.h"
 #include "compress/stream_codec.h"
 #include "install/file_group.h"
+#include "install/medium_hashes.h"
 #include "install/replace_file.h"
 #include "platform/msgbox.h"
 
@@ -83,6 +84,8 @@ void TDatumValue::DoUserInstall(int phase) {
     CreateDirPath(DirectoryOf(target));
     ReplaceFile(target, Time, [&](TStream &out) { out.CopyFrom(*source, source->Size() - source->Position()); });
   } catch (const EAbort &) {
+    throw;
+  } catch (const EMediumChecksum &) {
     throw;
   } catch (const std::exception &) {
     if (!IgnoreUserInstallError) throw EViolationError(target);

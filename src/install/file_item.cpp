@@ -119,6 +119,14 @@ TFilesManager *TFileItem::FilesManager() const {
   return dynamic_cast<TFilesManager *>(Manager());
 }
 
+std::unique_ptr<TStream> TFileItem::Checked(std::unique_ptr<TStream> raw, const std::string &source) const {
+  TFilesManager *manager = FilesManager();
+  if (!manager) return raw;
+  const auto entry = manager->MediumHashes.find(MediumHashKey(source));
+  if (entry == manager->MediumHashes.end()) return raw;
+  return std::make_unique<THashCheckStream>(std::move(raw), source, entry->second);
+}
+
 std::unique_ptr<TStream> TFileItem::OpenInstallSource(TSetupProgressTotals *totals,
                                                       const TSetupProgressProc &progress) const {
   if (progress) progress(-1, -1, totals);
@@ -129,11 +137,14 @@ std::unique_ptr<TStream> TFileItem::OpenInstallSource(TSetupProgressTotals *tota
       progress(position, size, totals);
     };
   if (IsLocalPath(source)) {
-    auto stream = OpenPacked(std::make_unique<TProgressStream>(source, 0, handler));
+    auto stream = OpenPacked(Checked(std::make_unique<TProgressStream>(source, 0, handler), source));
     if (progress) progress(DestSize, DestSize, totals);
     return stream;
   }
-  if (IsWebPath(source)) return OpenPackedFile(UrlDownloadToCache(source, 0, handler));
+  if (IsWebPath(source))
+    return OpenPacked(Checked(std::make_unique<TFileStream>(UrlDownloadToCache(source, 0, handler),
+                                                            platform::fmOpenRead | platform::fmShareDenyNone),
+                              source));
   throw Exception(
       Format("TFileItem.OpenInstallSource: Cannot open \"%s\": neither a local path nor a web location", source));
 }

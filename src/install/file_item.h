@@ -59,6 +59,9 @@ public:
   // The same, reporting to the files manager's progress window when there is one.
   std::unique_ptr<TStream> OpenInstallSource() const;
 
+  // raw read through the medium's checksum of source when the list names it.
+  std::unique_ptr<TStream> Checked(std::unique_ptr<TStream> raw, const std::string &source) const;
+
   // Builder: makes the distribution copy and records DestSize.
   virtual void DoConvert();
   // Builder: takes time stamp and version from the source file.

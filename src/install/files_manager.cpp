@@ -5,16 +5,20 @@
 
 #include "base/config_io.h"
 #include "base/exception.h"
+#include "base/error_display.h"
 #include "base/file_exists.h"
+#include "base/file_utils.h"
 #include "base/format.h"
 #include "base/properties.h"
 #include "base/text.h"
 #include "datasrc/book_card.h"
+#include "datasrc/file_src.h"
 #include "datasrc/oru_net_envir.h"
 #include "install/file_item.h"
 #include "install/free_space.h"
 #include "install/hooks.h"
 #include "install/run_log.h"
+#include "platform/msgbox.h"
 #include "platform/process.h"
 #include "run/builder/install_manager.h"
 
@@ -148,8 +152,37 @@ void TFilesManager::ApplyComponentChoice() {
   delete tree;
 }
 
+void TFilesManager::LoadMediumHashes() {
+  MediumHashes.clear();
+  const std::string dir = RunConfigPath.substr(0, RunConfigPath.find_last_of("\\/") + 1);
+  const std::string list = dir + MediumHashFileName;
+  std::string text;
+  if (IsLocalPath(list)) {
+    if (!FileExists(list)) return;
+    text = FileToString(list);
+  } else {
+    // A web location without a list answers "not found": it works as before.
+    try {
+      std::unique_ptr<TStream> stream = CreateStream(list, 0, {});
+      text.resize(static_cast<std::size_t>(stream->Size()));
+      stream->ReadBuffer(text.data(), static_cast<std::int64_t>(text.size()));
+    } catch (const std::exception &) {
+      return;
+    }
+  }
+  try {
+    MediumHashes = ParseMediumHashes(text, list, dir);
+    RunLog(Format("checksums read: %s (%d files)", list, static_cast<std::int64_t>(MediumHashes.size())));
+  } catch (const std::exception &error) {
+    // A damaged list protects nothing; the medium is installed as one without it.
+    RunLog(Format("%s; it is ignored", error.what()));
+    platform::ShowMessageBox(Format("%s; it is ignored.", error.what()), ApplicationTitle(), platform::mbIconInformation);
+  }
+}
+
 std::int64_t TFilesManager::PrepareInstall(ISetupCallBack *window) {
   Window = window;
+  LoadMediumHashes();
   ResolveAskedPath();
   ApplyComponentChoice();
   if (!DryRun) CopyNetEnvironment(RunConfigPath);

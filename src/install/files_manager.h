@@ -11,6 +11,7 @@
 #include "base/stream.h"
 #include "base/string_list.h"
 #include "install/item.h"
+#include "install/medium_hashes.h"
 #include "install/setup_callback.h"
 #include "run/run_config.h"
 
@@ -39,6 +40,8 @@ public:
   // Preparation only: PrepareInstall writes nothing, and RunInstall is not called;
   // DryRunPlan says what a real run would do.
   bool DryRun = false;
+  // The medium's checksums ("run.sha256" beside the configuration); empty without a list.
+  TMediumHashes MediumHashes;
 
   // A manager read from the single object of stream, with BasicPrgPath computed
   // from the configuration's location.
@@ -73,6 +76,7 @@ public:
 private:
   void ResolveAskedPath();
   void ApplyComponentChoice();
+  void LoadMediumHashes();
   std::vector<TFileItem *> FileItems() const;
 };
 

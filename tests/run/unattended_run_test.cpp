@@ -4,6 +4,7 @@
 #include <regex>
 #include <set>
 
+#include "install/medium_hashes.h"
 #include "run/run_medium.h"
 
 namespace run {
@@ -193,6 +194,40 @@ TEST_F(Unattended, ADriveWithoutRoomStopsTheUpdateBeforeAnyFileWithTheFigures) {
   EXPECT_TRUE(empty);
   EXPECT_FALSE(Installed("first.dat"));
   EXPECT_EQ(Started(), "");
+}
+
+TEST_F(Unattended, AFileThatDiffersFromTheChecksumListIsRefusedAndTheOldOneKept) {
+  File("lesson.dat", 600);
+  auto *framed = new TDatumValue(Files); // framed on the medium: read through the unpacker
+  framed->Path = "framed.dat";
+  WriteHost(DriveC("Src/framed.dat"), std::string(5000, 'y'));
+  Viewer("Lessons\\go.sh", "ENG", "English");
+  Build();
+  StringToFile(MediumHashList("C:\\Medium\\", "C:\\Medium\\"), "C:\\Medium\\run.sha256");
+  // The list is what sha256sum checks.
+  EXPECT_EQ(std::system(("cd '" + DriveC("Medium") + "' && sha256sum --quiet -c run.sha256").c_str()), 0);
+  const TOutcome first = Run("--unattended 'C:\\Medium\\run.cfg'");
+  EXPECT_EQ(first.Exit, 0) << first.Err;
+  EXPECT_EQ(ReadHost(DriveC("windows/Oru/framed.dat")), std::string(5000, 'y'));
+  Started();
+
+  // The installed copy is out of date, and the medium's copy was tampered with.
+  const std::string installed = DriveC("windows/Oru/lesson.dat");
+  std::filesystem::last_write_time(installed, std::filesystem::last_write_time(installed) - std::chrono::hours(48));
+  WriteHost(DriveC("Medium/lesson.dat"), std::string(599, 'x') + "!");
+  const TOutcome refused = Run("--unattended 'C:\\Medium\\run.cfg'");
+  EXPECT_EQ(refused.Exit, 1);
+  EXPECT_NE(refused.Err.find("C:/Medium/lesson.dat"), std::string::npos) << refused.Err;
+  EXPECT_EQ(ReadHost(installed), std::string(600, 'x'));
+
+  // A damaged list is reported and the medium installs as one without it.
+  WriteHost(DriveC("Medium/run.sha256"), "not a checksum\n");
+  const TOutcome ignored = Run("--unattended 'C:\\Medium\\run.cfg'");
+  EXPECT_EQ(ignored.Exit, 0) << ignored.Err;
+  EXPECT_NE(ignored.Err.find("The checksum list \"C:\\Medium\\run.sha256\" is damaged at line 1; it is ignored."),
+            std::string::npos)
+      << ignored.Err;
+  EXPECT_EQ(ReadHost(installed), std::string(599, 'x') + "!");
 }
 
 } // namespace

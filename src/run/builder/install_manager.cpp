@@ -118,6 +118,9 @@ void TInstallManager::Execute() {
 
   ShowText(Format("Writing %s", ConfigFileName));
   WriteRunConfig(files, ConfigFileName);
+  // The checksums of the whole image, for a run to refuse a damaged file.
+  const std::string configDir = ConfigFileName.substr(0, ConfigFileName.find_last_of("\\/") + 1);
+  StringToFile(MediumHashList(DestPrgPath, configDir), configDir + MediumHashFileName);
 }
 
 } // namespace run
