@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 #include "base/exception.h"
 #include "base/format.h"
@@ -44,14 +45,13 @@ TCommandLine ParseCommandLine(int argc, char **argv) {
   return line;
 }
 
-TAnswers ReadAnswers(const std::string &hostPath) {
-  std::ifstream in(hostPath);
-  if (!in) throw Exception(Format("Cannot read the answers file \"%s\"", hostPath));
+TAnswers ParseAnswers(const std::string &text, const std::string &name) {
+  std::istringstream in(text);
   TAnswers answers;
-  std::string text;
-  for (int number = 1; std::getline(in, text); ++number) {
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    const std::string trimmed = Trim(text);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string trimmed = Trim(line);
     if (trimmed.empty() || trimmed[0] == '#') continue;
     const std::size_t eq = trimmed.find('=');
     const std::string key = eq == std::string::npos ? trimmed : Trim(trimmed.substr(0, eq));
@@ -63,9 +63,17 @@ TAnswers ReadAnswers(const std::string &hostPath) {
     else if (eq != std::string::npos && SameText(key, "component"))
       answers.Components.push_back(value);
     else
-      throw Exception(Format("Answers file \"%s\", line %d: unknown key \"%s\"", hostPath, number, key));
+      throw Exception(Format("Answers file \"%s\", line %d: unknown key \"%s\"", name, number, key));
   }
   return answers;
+}
+
+TAnswers ReadAnswers(const std::string &hostPath) {
+  std::ifstream in(hostPath, std::ios::binary);
+  if (!in) throw Exception(Format("Cannot read the answers file \"%s\"", hostPath));
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseAnswers(text.str(), hostPath);
 }
 
 } // namespace run

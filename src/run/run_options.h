@@ -39,5 +39,7 @@ struct TAnswers {
 // Raises an Exception naming the file and line for an unreadable file or an
 // unknown key.
 TAnswers ReadAnswers(const std::string &hostPath);
+// The same for text read from the file called name.
+TAnswers ParseAnswers(const std::string &text, const std::string &name);
 
 } // namespace run
