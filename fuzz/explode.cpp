@@ -1,5 +1,6 @@
 // Any bytes exploded: the result is one of the codec's codes, the output does not
-// depend on how the input is handed out, and a stream that decodes is, cut in the
+// depend on how the input is handed out nor on whether it is pushed to a writer or
+// pulled by a reader of framed data, and a stream that decodes is, cut in the
 // middle, decoded to a prefix of its output.
 #include <algorithm>
 #include <cstdint>
@@ -8,7 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "compress/packed_stream.h"
 #include "compress/pkware.h"
+#include "compress/stream_codec.h"
 
 namespace {
 
@@ -48,12 +51,29 @@ TRun Explode(const std::uint8_t* data, std::size_t size, std::size_t piece) {
   return r;
 }
 
+ // The same bytes framed and pulled through TVirtStream in reads of 7 bytes.
+TRun Pull(const std::uint8_t* data, std::size_t size) {
+  TRun r{data, size, SIZE_MAX, 0, 1469598103934665603ull, 0, {}, run::pk_NoError};
+  std::string framed(reinterpret_cast<const char*>(run::PackedMarker), sizeof run::PackedMarker);
+  framed.append(reinterpret_cast<const char*>(data), size);
+  try {
+    run::TVirtStream stream(std::make_unique<run::TMemoryStream>(framed));
+    char buffer[7];
+    while (const std::int32_t n = stream.Read(buffer, sizeof buffer)) Write(buffer, static_cast<std::uint32_t>(n), &r);
+  } catch (const run::EPKWareError& e) {
+    r.Result = e.Code;
+  }
+  return r;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const TRun whole = Explode(data, size, SIZE_MAX);
   const TRun pieces = Explode(data, size, 3);
   if (pieces.Result != whole.Result || pieces.Hash != whole.Hash || pieces.Length != whole.Length) std::abort();
+  const TRun pulled = Pull(data, size);
+  if (pulled.Result != whole.Result || pulled.Hash != whole.Hash || pulled.Length != whole.Length) std::abort();
   if (whole.Result == run::pk_NoError && whole.Length <= KeepLimit && size > 10) {
     const TRun cut = Explode(data, size / 2, SIZE_MAX);
     if (cut.Length > whole.Length || whole.Kept.compare(0, cut.Kept.size(), cut.Kept) != 0) std::abort();

@@ -67,12 +67,36 @@ std::string WideToAnsi(std::u16string_view text) {
   return result;
 }
 
-std::string AnsiToUtf8(std::string_view text) {
+namespace {
+// A control character would act on the terminal (ESC starts a command, CR moves to
+// the line's start) instead of being seen: shown in caret notation ("^[", "^M",
+// "^?"), and C1 controls as "<9B>".
+void AppendVisible(std::string& result, char16_t c) {
+  if (c < 0x20) {
+    result += '^';
+    result += static_cast<char>(c + 0x40);
+  } else if (c == 0x7F) {
+    result += "^?";
+  } else {
+    static const char digits[] = "0123456789ABCDEF";
+    result += '<';
+    result += digits[c >> 4];
+    result += digits[c & 0xF];
+    result += '>';
+  }
+}
+} // namespace
+
+std::string AnsiToUtf8(std::string_view text) { return AnsiToTerminal(text, true); }
+
+std::string AnsiToTerminal(std::string_view text, bool keepControls) {
   std::string result;
   result.reserve(text.size());
   for (const char byte : text) {
     const char16_t c = AnsiCharToWide(static_cast<unsigned char>(byte));
-    if (c < 0x80) {
+    if (!keepControls && c != '\n' && (c < 0x20 || (c >= 0x7F && c < 0xA0))) {
+      AppendVisible(result, c);
+    } else if (c < 0x80) {
       result += static_cast<char>(c);
     } else if (c < 0x800) {
       result += static_cast<char>(0xC0 | (c >> 6));

@@ -14,8 +14,13 @@ std::u16string AnsiToWide(std::string_view text);
 // Characters without a byte in code page 1250 (and each half of a surrogate pair)
 // become '?'.
 std::string WideToAnsi(std::u16string_view text);
-// For showing texts on a terminal.
+// Every byte as UTF-8, control characters included (file names on the disk).
 std::string AnsiToUtf8(std::string_view text);
+// For showing texts on a terminal: UTF-8 with every control character but the line
+// break shown visibly ("^[" for ESC, "^M" for CR, "^?" for DEL, "<9B>" for a C1
+// control), so a name from a medium cannot move the cursor or send commands.
+// keepControls passes them as they are (AnsiToUtf8).
+std::string AnsiToTerminal(std::string_view text, bool keepControls = false);
 
 // The code page 1250 byte of one UTF-16 code unit, or -1 when it has none.
 int WideCharToAnsi(char16_t c);

@@ -142,6 +142,16 @@ TComponent* ReadBinaryObjectInto(TStream& stream, TComponent* root) {
   return BuildBinary(stream, root);
 }
 
+std::string ClassMismatchText(const TComponent& object, const std::string& expected) {
+  const std::string what =
+      object.Name().empty() ? object.ClassName() : Format("%s \"%s\"", object.ClassName(), object.Name());
+  return Format("Invalid class typecast (%s is not a %s)", what, expected);
+}
+
+void RaiseReadingFile(const std::string& path, const Exception& error) {
+  throw EReadError(Format("Cannot read file \"%s\": %s", path, error.Message));
+}
+
 int ExtToFormat(const std::string& fileName) {
   static const std::array<const char*, 21> Extensions = {
       "",    "Avi", "Wav", "Asf", "Dfx", "Dfr", "Msc", "Nsc", "Wa_", "As_", "dfm",

@@ -48,14 +48,33 @@ TComponent* ReadBinaryObjectInto(TStream& stream, TComponent* root = nullptr);
 // Format ("%s")" for an extension outside the table.
 int ExtToFormat(const std::string& fileName);
 
-// Owning forms for callers that want the object's class: a wrong class is
-// "Invalid stream format".
+// "Invalid class typecast (%s is not a %s)": the object (its class, and its name
+// when it has one) was read where a class named expected was wanted.
+std::string ClassMismatchText(const TComponent& object, const std::string& expected);
+
+// Owning forms for callers that want the object's class: another class raises
+// ClassMismatchText.
 template <class T> std::unique_ptr<T> ReadObjectAs(TStream& stream) {
   std::unique_ptr<TComponent> object(ReadObject(stream));
   T* typed = dynamic_cast<T*>(object.get());
-  if (!typed) throw Exception("Invalid stream format");
+  if (!typed) throw Exception(ClassMismatchText(*object, T::StaticClass().Name));
   object.release();
   return std::unique_ptr<T>(typed);
+}
+
+// Raises EReadError "Cannot read file "%s": %s" with the path and the reader's text.
+[[noreturn]] void RaiseReadingFile(const std::string& path, const Exception& error);
+
+// Reads a file's content through read; a failure of the reader names the file, so
+// that a person can find a damaged one. The user's cancel passes unchanged.
+template <class F> auto ReadingFile(const std::string& path, F&& read) -> decltype(read()) {
+  try {
+    return read();
+  } catch (const EAbort&) {
+    throw;
+  } catch (const Exception& error) {
+    RaiseReadingFile(path, error);
+  }
 }
 
 } // namespace run

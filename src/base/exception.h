@@ -20,9 +20,14 @@ public:
   EAbort() : Exception("Operation aborted") {}
 };
 
-// Stream reads and writes that could not transfer what was asked.
+// Stream reads and writes that could not transfer what was asked, and files that
+// could not be opened; Cause is the system's reason where one is known ("There is
+// not enough space on the disk."), and follows the message after ": ".
 class EStreamError : public Exception {
-  using Exception::Exception;
+public:
+  explicit EStreamError(const std::string& message, std::string cause = {})
+      : Exception(cause.empty() ? message : message + ": " + cause), Cause(std::move(cause)) {}
+  std::string Cause;
 };
 
 // Object texts and binary object forms that cannot be read.

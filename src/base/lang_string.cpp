@@ -35,4 +35,9 @@ std::string LangStringLowEx(std::string_view text, std::string_view lang) {
   return std::string(text.substr(start, end - start));
 }
 
+std::string &InstallationLanguage() {
+  static std::string language;
+  return language;
+}
+
 } // namespace run

@@ -16,4 +16,8 @@ std::string LowLangString(std::string_view text, std::string_view lang);
 // the text or be followed by ,". Otherwise "LowUtils.LangStringLowEx: "%s"".
 std::string LangStringLowEx(std::string_view text, std::string_view lang);
 
+// The installation language of the running configuration ("CZ", "EN"), set when
+// the files manager prepares its install; shared code that shows texts reads it.
+std::string &InstallationLanguage();
+
 } // namespace run

@@ -3,7 +3,10 @@
 // a zero byte). Integers are little-endian.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "base/object_value.h"
 #include "base/stream.h"
@@ -43,6 +46,16 @@ private:
   std::string Buffer;
   int Depth = 0;
 };
+
+// A property whose value in the binary form is not one typed value but fields the
+// class writes for itself (a defined property with raw bytes among its values).
+// The scanner reads exactly the property's bytes through next and returns them;
+// the reader hands them to the sink as a vaBinary value. Classes register their
+// scanners by property name (case ignored) when they are registered.
+using TRawPropertyScanner = std::string (*)(const std::function<std::uint8_t()>& next);
+void RegisterRawProperty(const std::string& name, TRawPropertyScanner scanner);
+// The scanner for the last name of a property path, or nullptr.
+TRawPropertyScanner FindRawProperty(std::string_view path);
 
 void WriteBinaryValue(TStream& out, const TValueNode& value);
 // One value as ReadBinaryObject reads a property's value, with its errors.

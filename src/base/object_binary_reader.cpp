@@ -4,11 +4,14 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "base/exception.h"
 #include "base/float80.h"
 #include "base/object_binary.h"
 #include "base/object_value_ops.h"
+#include "base/text.h"
 
 namespace run {
 
@@ -229,7 +232,13 @@ void TBinaryReader::ReadObject(TObjectSink& sink, int level) {
   sink.BeginObject(Header);
   for (std::uint8_t n = Byte(); n != 0; n = Byte()) {
     String(Path, n);
-    ReadValue(Value, level);
+    if (const TRawPropertyScanner scan = FindRawProperty(Path)) {
+      ClearValue(Value);
+      Value.Type = TValueType::vaBinary;
+      Value.Str = scan([this] { return Byte(); });
+    } else {
+      ReadValue(Value, level);
+    }
     sink.Property(Path, Value);
   }
   sink.EndProperties();
@@ -238,7 +247,29 @@ void TBinaryReader::ReadObject(TObjectSink& sink, int level) {
   sink.EndObject();
 }
 
+std::vector<std::pair<std::string, TRawPropertyScanner>>& RawProperties() {
+  static std::vector<std::pair<std::string, TRawPropertyScanner>> list;
+  return list;
+}
+
 } // namespace
+
+void RegisterRawProperty(const std::string& name, TRawPropertyScanner scanner) {
+  for (auto& entry : RawProperties())
+    if (SameText(entry.first, name)) {
+      entry.second = scanner;
+      return;
+    }
+  RawProperties().emplace_back(name, scanner);
+}
+
+TRawPropertyScanner FindRawProperty(std::string_view path) {
+  const std::size_t dot = path.rfind('.');
+  const std::string_view name = dot == std::string_view::npos ? path : path.substr(dot + 1);
+  for (const auto& entry : RawProperties())
+    if (SameText(entry.first, name)) return entry.second;
+  return nullptr;
+}
 
 void ReadBinaryObject(TStream& in, TObjectSink& sink) {
   TBinaryReader reader(in);

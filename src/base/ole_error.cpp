@@ -14,11 +14,18 @@ std::string SystemText(std::uint32_t result) {
     case platform::hrClassNotRegistered: return "Class not registered";
     case platform::hrInvalidClassString: return "Invalid class string";
     case platform::hrFail: return "Unspecified error";
+    case platform::hrUnexpected: return "Catastrophic failure";
     default: return Format("OLE error %.8X", result);
   }
 }
 } // namespace
 
 EOleSysError::EOleSysError(std::uint32_t result) : Exception(SystemText(result)), ErrorCode(result) {}
+
+std::uint32_t ResultCodeOf(const std::exception& error) {
+  if (const auto* ole = dynamic_cast<const EOleSysError*>(&error)) return ole->ErrorCode;
+  if (const auto* io = dynamic_cast<const EInOutError*>(&error)) return 0x80070000u | (io->ErrorCode & 0xFFFFu);
+  return platform::hrUnexpected;
+}
 
 } // namespace run

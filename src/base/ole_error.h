@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 
 #include "base/exception.h"
 
@@ -12,5 +13,10 @@ public:
   explicit EOleSysError(std::uint32_t result);
   std::uint32_t ErrorCode;
 };
+
+// The result code an automation operation answers for a failure: an OLE error's
+// own code, a file-system error's system code as a result code (0x8007xxxx), and
+// hrUnexpected for any other failure.
+std::uint32_t ResultCodeOf(const std::exception& error);
 
 } // namespace run

@@ -6,6 +6,7 @@
 
 #include "base/exception.h"
 #include "base/format.h"
+#include "platform/error.h"
 
 namespace run {
 
@@ -45,11 +46,13 @@ void TStream::WriteBuffer(const void* buffer, std::int64_t count) {
   const auto* in = static_cast<const char*>(buffer);
   while (count > 0) {
     const std::int32_t put = Write(in, ClampCount(count));
-    if (put <= 0) throw EStreamError("Stream write error");
+    if (put <= 0) WriteFailed();
     in += put;
     count -= put;
   }
 }
+
+void TStream::WriteFailed() { throw EStreamError("Stream write error"); }
 
 std::int64_t TStream::CopyFrom(TStream& source, std::int64_t count) {
   if (count == 0) {
@@ -132,7 +135,12 @@ TFileStream::TFileStream(const std::string& fileName, unsigned mode)
     : THandleStream(mode == fmCreate ? platform::FileCreate(fileName) : platform::FileOpen(fileName, mode)),
       FileName(fileName) {
   if (Handle == platform::InvalidFileHandle)
-    throw EStreamError(Format(mode == fmCreate ? "Cannot create file %s" : "Cannot open file %s", fileName));
+    throw EStreamError(Format(mode == fmCreate ? "Cannot create file %s" : "Cannot open file %s", fileName),
+                       platform::LastErrorText());
+}
+
+void TFileStream::WriteFailed() {
+  throw EStreamError(Format("Cannot write file %s", FileName), platform::LastErrorText());
 }
 
 TFileStream::~TFileStream() { platform::FileClose(Handle); }

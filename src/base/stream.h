@@ -35,6 +35,10 @@ public:
   void WriteString(const std::string& text) { WriteBuffer(text.data(), static_cast<std::int64_t>(text.size())); }
   // Copy count bytes from source's current position; count 0 copies all of source from 0.
   std::int64_t CopyFrom(TStream& source, std::int64_t count);
+
+protected:
+  // Raised when Write took nothing: "Stream write error", or what the stream knows.
+  [[noreturn]] virtual void WriteFailed();
 };
 
 class TMemoryStream : public TStream {
@@ -89,12 +93,16 @@ protected:
 enum : unsigned { fmCreate = 0xFFFF };
 
 // A file opened by name: fmCreate creates or empties it, otherwise the open modes
-// of the platform layer. Failures raise "Cannot create file %s" / "Cannot open file %s".
+// of the platform layer. Failures raise "Cannot create file %s" / "Cannot open file %s"
+// and "Cannot write file %s", each followed by the system's reason (EStreamError.Cause).
 class TFileStream : public THandleStream {
 public:
   TFileStream(const std::string& fileName, unsigned mode);
   ~TFileStream() override;
   const std::string FileName;
+
+protected:
+  [[noreturn]] void WriteFailed() override;
 };
 
 } // namespace run

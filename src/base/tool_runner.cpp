@@ -20,13 +20,13 @@ int RunTool(const char* name, const char* help, int argc, char** argv,
     run(args);
     return 0;
   } catch (const TUsage& e) {
-    std::fprintf(stderr, "%s: %s (see %s --help)\n", name, AnsiToUtf8(e.Message).c_str(), name);
+    std::fprintf(stderr, "%s: %s (see %s --help)\n", name, AnsiToTerminal(e.Message).c_str(), name);
     return 2;
   } catch (const EAbort&) {
     std::fprintf(stderr, "%s: aborted\n", name);
     return 1;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s: %s\n", name, AnsiToUtf8(e.what()).c_str());
+    std::fprintf(stderr, "%s: %s\n", name, AnsiToTerminal(e.what()).c_str());
     return 1;
   }
 }

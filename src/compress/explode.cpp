@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "compress/pkware.h"
 #include "compress/pkware_codes.h"
@@ -25,14 +26,6 @@ constexpr unsigned SafeTokenBits = 32;          // covers the longest token (30 
 constexpr unsigned BatchLiterals = 6;
 constexpr std::uint64_t BatchFlags = 1 | 1ull << 9 | 1ull << 18 | 1ull << 27 | 1ull << 36 | 1ull << 45;
 
-struct TExplodeWork {
-  unsigned char Input[InputBlock];
-  // History, then the block being filled, then room for a batch of literals and
-  // the longest repetition after them, both starting just before FlushAt.
-  unsigned char Output[FlushAt + BatchLiterals + EndValue + 1 + CopySlack];
-};
-static_assert(sizeof(TExplodeWork) <= ExplodeWorkSize);
-static_assert(alignof(TExplodeWork) <= alignof(std::max_align_t));
 
 std::uint64_t Load64(const unsigned char* p) {
   std::uint64_t v;
@@ -40,7 +33,8 @@ std::uint64_t Load64(const unsigned char* p) {
   return v; // the bit stream is little-endian, like the hosts we build for
 }
 
-enum class TStep { Next, End, Abort, BadData };
+// Flush: a block of output is complete and waits to be handed out.
+enum class TStep { Next, Flush, End, Abort, BadData };
 
 // Copies count bytes from distance bytes back. Byte-exact for overlapping
 // repetitions, where a distance shorter than the count repeats the last distance
@@ -127,39 +121,68 @@ template <bool Checked>
   return TStep::Next;
 }
 
+// The decoder with all its state, living in the caller's work area so that it can
+// stop after every block of output and go on when asked.
 class TExploder {
 public:
-  TExploder(TPKReadProc read, TPKWriteProc write, TExplodeWork& work, void* userData)
-      : ReadProc(read), WriteProc(write), UserData(userData), Work(work) {}
+  TExploder(TPKReadProc read, void* userData) : ReadProc(read), UserData(userData) {}
 
-  int Run() {
+  int Begin() {
     const std::uint32_t got = ReadBlock();
     if (got <= 4) return pk_BadData;
-    if (Work.Input[1] < MinDictCode || Work.Input[1] > MaxDictCode) return pk_InvalidDictSize;
-    if (Work.Input[0] != pk_Binary && Work.Input[0] != pk_Ascii) return pk_InvalidMode;
-    In = Work.Input + 2;
-    InEnd = Work.Input + got;
-    return Finish(Decode(Work.Input[0] == pk_Ascii, Work.Input[1]));
+    if (Input[1] < MinDictCode || Input[1] > MaxDictCode) return pk_InvalidDictSize;
+    if (Input[0] != pk_Binary && Input[0] != pk_Ascii) return pk_InvalidMode;
+    Ascii = Input[0] == pk_Ascii;
+    DictBits = Input[1];
+    In = Input + 2;
+    InEnd = Input + got;
+    Out = Output + History;
+    HistoryStart = Out;
+    return pk_NoError;
+  }
+
+  TExplodePiece Next() {
+    if (Finished) return {nullptr, 0, true, Result};
+    if (Out >= Output + FlushAt) {
+      // The block handed out last becomes the history.
+      std::memmove(Output, Output + History, static_cast<std::size_t>(Out - Output) - History);
+      Out -= History;
+      HistoryStart = Output;
+    }
+    const TStep step = Decode();
+    const char* block = reinterpret_cast<const char*>(Output) + History;
+    if (step == TStep::Flush) return {block, History, false, pk_NoError};
+    Finished = true;
+    Result = step == TStep::End ? pk_NoError : step == TStep::BadData ? pk_BadData : pk_Abort;
+    return {block, static_cast<std::uint32_t>(Out - Output) - History, true, Result};
   }
 
 private:
   TPKReadProc ReadProc;
-  TPKWriteProc WriteProc;
   void* UserData;
-  TExplodeWork& Work;
 
-  // Input state between Decode and the input refill.
+  unsigned char Input[InputBlock];
+  // History, then the block being filled, then room for a batch of literals and
+  // the longest repetition after them, both starting just before FlushAt.
+  unsigned char Output[FlushAt + BatchLiterals + EndValue + 1 + CopySlack];
+
+  bool Ascii = false;
+  unsigned DictBits = 0;
+  // Decoding state between calls of Decode.
   const unsigned char* In = nullptr;
   const unsigned char* InEnd = nullptr;
   bool InputEnded = false;
   std::uint64_t Bits = 0;  // next bits of the stream from bit 0 on
   unsigned BitCount = 0;   // valid bits in Bits; bits above may hold the next byte's start
-  std::uint32_t Fill = History; // next output position when decoding stopped
+  unsigned char* Out = nullptr;                  // next output position
+  const unsigned char* HistoryStart = nullptr;  // first byte of real output
+  bool Finished = false;
+  int Result = pk_NoError;
 
   std::uint32_t ReadBlock() {
     std::uint32_t got = 0;
     while (got < InputBlock) {
-      const std::uint32_t n = ReadProc(reinterpret_cast<char*>(Work.Input) + got, InputBlock - got, UserData);
+      const std::uint32_t n = ReadProc(reinterpret_cast<char*>(Input) + got, InputBlock - got, UserData);
       if (n == 0) break;
       got += n < InputBlock - got ? n : InputBlock - got;
     }
@@ -176,21 +199,25 @@ private:
       }
       if (BitCount >= SafeTokenBits || InputEnded) return;
       Bits &= BitCount == 0 ? 0 : ~std::uint64_t{0} >> (64 - BitCount);
-      const std::uint32_t n = ReadProc(reinterpret_cast<char*>(Work.Input), InputBlock, UserData);
-      In = Work.Input;
-      InEnd = Work.Input + (n < InputBlock ? n : InputBlock);
+      const std::uint32_t n = ReadProc(reinterpret_cast<char*>(Input), InputBlock, UserData);
+      In = Input;
+      InEnd = Input + (n < InputBlock ? n : InputBlock);
       InputEnded = n == 0;
     }
   }
 
-  TStep Decode(bool ascii, unsigned dictBits) {
-    std::uint64_t bits = 0;
-    unsigned count = 0;
+  // Decodes until a block of output is complete or the stream ends. The state is
+  // kept in locals while it runs, so that it stays in registers.
+  TStep Decode() {
+    const bool ascii = Ascii;
+    const unsigned dictBits = DictBits;
+    std::uint64_t bits = Bits;
+    unsigned count = BitCount;
     const unsigned char* in = In;
     const unsigned char* inEnd = InEnd;
-    unsigned char* const output = Work.Output;
-    unsigned char* out = output + History;
-    const unsigned char* historyStart = out; // first byte of real output
+    unsigned char* const output = Output;
+    unsigned char* out = Out;
+    const unsigned char* historyStart = HistoryStart;
     auto refill = [&] {
       bits |= Load64(in) << count;
       in += (63 - count) >> 3;
@@ -230,35 +257,33 @@ private:
           }
         }
       }
+      if (step == TStep::Next && out >= output + FlushAt) step = TStep::Flush;
       if (step != TStep::Next) {
-        Fill = static_cast<std::uint32_t>(out - output);
+        Bits = bits, BitCount = count, In = in, InEnd = inEnd, Out = out;
         return step;
       }
-      if (out >= output + FlushAt) {
-        // The block just completed becomes the history.
-        WriteProc(reinterpret_cast<const char*>(output) + History, History, UserData);
-        std::memmove(output, output + History, static_cast<std::size_t>(out - output) - History);
-        out -= History;
-        historyStart = output;
-      }
-    }
-  }
-
-  int Finish(TStep step) {
-    if (Fill > History) WriteProc(reinterpret_cast<const char*>(Work.Output) + History, Fill - History, UserData);
-    switch (step) {
-    case TStep::End: return pk_NoError;
-    case TStep::BadData: return pk_BadData;
-    default: return pk_Abort;
     }
   }
 };
+static_assert(sizeof(TExploder) <= ExplodeWorkSize);
+static_assert(alignof(TExploder) <= alignof(std::max_align_t));
+static_assert(std::is_trivially_destructible_v<TExploder>); // the work area is freed without it
 
 } // namespace
 
+int ExplodeBegin(TPKReadProc readProc, void* workArea, void* userData) {
+  return (new (workArea) TExploder(readProc, userData))->Begin();
+}
+
+TExplodePiece ExplodeNext(void* workArea) { return static_cast<TExploder*>(workArea)->Next(); }
+
 int Explode(TPKReadProc readProc, TPKWriteProc writeProc, void* workArea, void* userData) {
-  auto* work = new (workArea) TExplodeWork;
-  return TExploder(readProc, writeProc, *work, userData).Run();
+  if (const int result = ExplodeBegin(readProc, workArea, userData); result != pk_NoError) return result;
+  for (;;) {
+    const TExplodePiece piece = ExplodeNext(workArea);
+    if (piece.Size > 0) writeProc(piece.Data, piece.Size, userData);
+    if (piece.Last) return piece.Result;
+  }
 }
 
 } // namespace run

@@ -22,20 +22,35 @@ bool IsPacked(TStream& stream);
 void PackStream(TStream& source, TStream& dest);
 void PackFile(const std::string& fromPath, const std::string& toPath);
 
-// Reads plain or framed data from the given stream's current position on. Framed
-// data is unpacked into memory when opening (the given stream is then destroyed);
-// plain data is read from the given stream itself. Damaged framed data raises
-// EPKWareError.
+class TExplodeReader;
+
+// Reads plain or framed data from the given stream's current position on. Plain
+// data is read from the given stream itself. Framed data is unpacked as it is read,
+// in bounded memory; only a reader that seeks, or asks for the size, has it unpacked
+// into memory whole (from the given stream again, which must then be seekable).
+// Damaged framed data raises EPKWareError when it is read (an empty or damaged
+// header already when opening).
 class TVirtStream : public TStream {
 public:
   explicit TVirtStream(std::unique_ptr<TStream> stream);
+  ~TVirtStream() override;
 
-  std::int32_t Read(void* buffer, std::int32_t count) override { return Inner->Read(buffer, count); }
-  std::int32_t Write(const void* buffer, std::int32_t count) override { return Inner->Write(buffer, count); }
-  std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override { return Inner->Seek(offset, origin); }
+  std::int32_t Read(void* buffer, std::int32_t count) override;
+  std::int32_t Write(const void* buffer, std::int32_t count) override;
+  std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override;
+  std::int64_t Size() override;
+
+  // Copies everything from the current position on to dest, raising as
+  // ReadBuffer/WriteBuffer do; framed data is unpacked on the way.
+  std::int64_t CopyTo(TStream& dest);
 
 private:
+  // Unpacks the framed data whole into memory, keeping the position.
+  void UnpackWhole();
+
   std::unique_ptr<TStream> Inner;
+  std::unique_ptr<TExplodeReader> Exploding; // framed data not yet in memory
+  std::int64_t DataStart = 0;                // of the implode stream in Inner
 };
 
 std::unique_ptr<TVirtStream> OpenPacked(std::unique_ptr<TStream> stream);

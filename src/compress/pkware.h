@@ -49,4 +49,18 @@ int Implode(TPKReadProc readProc, TPKWriteProc writeProc, void* workArea, void* 
 // literals of pk_Ascii streams give pk_BadData.
 int Explode(TPKReadProc readProc, TPKWriteProc writeProc, void* workArea, void* userData);
 
+// The same in steps, for a reader that pulls the output as it needs it. ExplodeBegin
+// reads the stream's header (pk_NoError, or the error Explode would give). Each
+// ExplodeNext then gives the next piece of output, at most 4096 bytes in the work
+// area, valid until the next call; the last piece (Last set, maybe empty) carries
+// the stream's result. The work area must not move between the calls.
+struct TExplodePiece {
+  const char* Data;
+  std::uint32_t Size;
+  bool Last;
+  int Result;
+};
+int ExplodeBegin(TPKReadProc readProc, void* workArea, void* userData);
+TExplodePiece ExplodeNext(void* workArea);
+
 } // namespace run

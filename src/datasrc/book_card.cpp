@@ -2,6 +2,7 @@
 
 #include "base/config_io.h"
 #include "base/file_utils.h"
+#include "base/ole_error.h"
 #include "base/properties.h"
 #include "base/text.h"
 
@@ -48,7 +49,7 @@ std::unique_ptr<TBookCard> TBookCard::FromStream(TStream& stream) {
 
 std::unique_ptr<TBookCard> TBookCard::FromFile(const std::string& path) {
   TFileStream stream(path, platform::fmOpenRead | platform::fmShareDenyWrite);
-  std::unique_ptr<TBookCard> card = FromStream(stream);
+  std::unique_ptr<TBookCard> card = ReadingFile(path, [&] { return FromStream(stream); });
   card->FileName = path;
   return card;
 }
@@ -74,13 +75,16 @@ std::int32_t TBookCard::Release() {
 }
 
 namespace {
-// Runs an automation operation: its failure becomes a status code, never an exception.
+// Runs an automation operation: its failure becomes the failure's own result
+// code, never an exception.
 template <class F> std::uint32_t Safely(F&& operation) {
   try {
     operation();
     return platform::hrOK;
+  } catch (const std::exception& error) {
+    return ResultCodeOf(error);
   } catch (...) {
-    return platform::hrFail;
+    return platform::hrUnexpected;
   }
 }
 } // namespace

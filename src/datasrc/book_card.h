@@ -25,8 +25,8 @@ public:
   ~TBookCard() override;
 
   // A card read from the file: as object text, or, when that fails, from the start
-  // again as the binary object form (whose error is the one raised); FileName is
-  // the path. The returned pointer holds the card's first reference.
+  // again as the binary object form (whose error is the one raised, after
+  // "Cannot read file "%s": " with the path); FileName is the path. The returned pointer holds the card's first reference.
   static std::unique_ptr<TBookCard> FromFile(const std::string& path);
   // The same from the stream's position, without setting FileName.
   static std::unique_ptr<TBookCard> FromStream(TStream& stream);
@@ -60,7 +60,8 @@ public:
   std::int32_t RefCount() const { return FRefCount; }
 
   // The automation operations, in the interface's slot order. Each answers hrOK, or
-  // hrFail when the operation raised; none of them raises.
+  // the result code of the failure when the operation raised (ResultCodeOf); none
+  // of them raises.
   std::uint32_t Get_Name(std::string& value) const;
   std::uint32_t Get_Description(std::string& value) const;
   std::uint32_t Get_FileName(std::int32_t kind, std::string& value) const;

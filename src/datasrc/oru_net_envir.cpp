@@ -44,7 +44,7 @@ void CopyNetEnvironment(const std::string& runConfigPath) {
   if (!FileExists(source)) return;
   const std::string text = FileToString(source);
   TReadOnlyMemoryStream stream(text.data(), text.size());
-  const std::unique_ptr<TOruNetEnvir> envir = ReadObjectAs<TOruNetEnvir>(stream);
+  const std::unique_ptr<TOruNetEnvir> envir = ReadingFile(source, [&] { return ReadObjectAs<TOruNetEnvir>(stream); });
 
   envir->NetDiskPath = last == std::string::npos ? "" : runConfigPath.substr(0, last + 1);
   envir->NetVolLab = folder;

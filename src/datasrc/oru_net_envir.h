@@ -35,7 +35,9 @@ public:
 // happens when it does not exist), sets NetDiskPath "X:\Courses\Eng\", NetVolLab
 // "Eng" and NetUserDir "X:\Courses\Users\", and writes it as the shared folder's
 // "OruNet.ini". A path with fewer than two "\" looks for the relative "OruNet.ini".
-// Reading, class ("Invalid stream format") and writing failures pass to the caller.
+// Reading and class failures ("Invalid class typecast ...") pass to the caller with
+// the source's name in front ("Cannot read file "%s": %s"); writing failures as the
+// file layer raises them.
 void CopyNetEnvironment(const std::string& runConfigPath);
 
 } // namespace run

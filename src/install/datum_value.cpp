@@ -19,6 +19,14 @@ namespace {
 
 std::string DirectoryOf(const std::string &path) { return path.substr(0, path.find_last_of("\\/") + 1); }
 
+// Why a copy failed, in the words the user can act on: the system's reason where
+// the file layer knew it (disk full, read-only, access denied), else the message.
+std::string FailureCause(const std::exception &error) {
+  if (const auto *stream = dynamic_cast<const EStreamError *>(&error); stream && !stream->Cause.empty())
+    return stream->Cause;
+  return error.what();
+}
+
 void ReadData(TDatumValue &item, const TValueNode &value) {
   if (value.Type == TValueType::vaNil) return;
   if (value.Type != TValueType::vaBinary) detail::InvalidPropertyValue();
@@ -76,19 +84,21 @@ void TDatumValue::AdjustIsInstall() {
 
 void TDatumValue::DoUserInstall(int phase) {
   if (phase != 0) return;
-  std::unique_ptr<TStream> source = OpenInstallSource();
+  std::unique_ptr<TVirtStream> source = OpenInstallSource();
   const std::string target = GetItemPath(TItemPathKind::TargetFile);
   try {
     if (HasFlag(fg_ErrorIfExists) && FileExists(target))
       throw Exception(Format("TDatumValue.DoUserInstall: File already exists (\"%s\")", target));
     CreateDirPath(DirectoryOf(target));
-    ReplaceFile(target, Time, [&](TStream &out) { out.CopyFrom(*source, source->Size() - source->Position()); });
+    ReplaceFile(target, Time, [&](TStream &out) { source->CopyTo(out); });
   } catch (const EAbort &) {
     throw;
+  } catch (const EPKWareError &) {
+    throw; // damaged data on the medium, noticed while unpacking: not a failed copy
   } catch (const EMediumChecksum &) {
     throw;
-  } catch (const std::exception &) {
-    if (!IgnoreUserInstallError) throw EViolationError(target);
+  } catch (const std::exception &error) {
+    if (!IgnoreUserInstallError) throw EViolationError(target, FailureCause(error));
   }
 }
 
@@ -111,8 +121,17 @@ void TDatumValue::WriteMemberFile(const std::string &target, TStream &data) cons
   });
 }
 
+std::string TDatumValue::MemberTargetPath() const {
+  try {
+    return GetItemPath(TItemPathKind::TargetFile);
+  } catch (const EUnsafePath &error) {
+    ShowException(error);
+    throw EAbort();
+  }
+}
+
 void TDatumValue::InstallFromStream(TStream &stream) {
-  const std::string target = GetItemPath(TItemPathKind::TargetFile);
+  const std::string target = MemberTargetPath();
   if (HasFlag(fg_ErrorIfExists) && FileExists(target)) {
     platform::ShowMessageBox(
         Format("File \"%s\" on your hard disk already exists. To complete the installation, delete it first!", target),
@@ -124,8 +143,9 @@ void TDatumValue::InstallFromStream(TStream &stream) {
     WriteMemberFile(target, stream);
   } catch (const EAbort &) {
     throw;
-  } catch (const std::exception &) {
-    platform::ShowMessageBox(Format("Cannot Install file \"%s\"", target), ApplicationTitle(), platform::mbOK);
+  } catch (const std::exception &error) {
+    platform::ShowMessageBox(Format("Cannot Install file \"%s\": %s", target, FailureCause(error)), ApplicationTitle(),
+                             platform::mbOK);
     throw EAbort();
   }
 }

@@ -9,9 +9,13 @@
 
 namespace run {
 
-// A failed copy of one file; the message is the target path.
+// A failed copy of one file; the message is the target path, then ": " and the
+// cause when one is known ("There is not enough space on the disk.").
 class EViolationError : public Exception {
-  using Exception::Exception;
+public:
+  EViolationError(const std::string &target, const std::string &cause)
+      : Exception(cause.empty() ? target : target + ": " + cause), Target(target) {}
+  std::string Target;
 };
 
 class TDatumValue : public TFileItem {
@@ -39,6 +43,10 @@ protected:
   // Why the time rule installs the item ("missing", "older"), or nullptr when the
   // target is up to date.
   const char *TimeRuleReason() const;
+  // The target of a member being read from its group file. A refused path is shown
+  // here, as for a single item, and ends the run silently: the group's reader would
+  // otherwise bury it in a message of its own.
+  std::string MemberTargetPath() const;
   // Writes target from data as the member flags ask (framed as it is, packed, or
   // unpacked), dated with Time.
   void WriteMemberFile(const std::string &target, TStream &data) const;

@@ -56,6 +56,8 @@ std::string TFileItem::DistributionName() const {
 }
 
 namespace {
+std::string ItemName(const TFileItem &item) { return item.Name().empty() ? item.Path : item.Name(); }
+
 // A name from the medium must stay inside the directory it is joined to.
 void CheckRelativeName(const TFileItem &item, const std::string &name) {
   bool safe = !name.empty() && name[0] != '\\' && name[0] != '/' && name.find(':') == std::string::npos;
@@ -67,8 +69,7 @@ void CheckRelativeName(const TFileItem &item, const std::string &name) {
     start = end + 1;
   }
   if (!safe)
-    throw Exception(Format("TFileItem.GetItemPath: Unsafe path \"%s\" in item \"%s\"", name,
-                           item.Name().empty() ? item.Path : item.Name()));
+    throw EUnsafePath(Format("TFileItem.GetItemPath: Unsafe path \"%s\" in item \"%s\"", name, ItemName(item)));
 }
 } // namespace
 
@@ -77,7 +78,11 @@ std::string TFileItem::TargetDirectory() const {
   if (SameText(InstalTarget, "WinSystem")) return IncludeTrailingBackslash(platform::SystemDirectory());
   TFilesManager *manager = FilesManager();
   if (SameText(InstalTarget, "BasicPrgPath")) return manager ? manager->BasicPrgPath : std::string();
-  return manager ? manager->TargetPath(InstalTarget) : std::string();
+  const std::string directory = manager ? manager->TargetPath(InstalTarget) : std::string();
+  if (directory.empty())
+    throw EUnsafePath(
+        Format("TFileItem.GetItemPath: Unknown target folder \"%s\" in item \"%s\"", InstalTarget, ItemName(*this)));
+  return directory;
 }
 
 std::string TFileItem::GetItemPath(TItemPathKind kind) const {
@@ -87,6 +92,7 @@ std::string TFileItem::GetItemPath(TItemPathKind kind) const {
     return (manager ? manager->SourcePrgPath : std::string()) + SourceName();
   }
   case TItemPathKind::ImageFile: {
+    CheckRelativeName(*this, DistributionName());
     TInstallManager *manager = InstallManager();
     return MaskExtension((manager ? manager->DestPrgPath : std::string()) + DistributionName());
   }
@@ -127,7 +133,7 @@ std::unique_ptr<TStream> TFileItem::Checked(std::unique_ptr<TStream> raw, const 
   return std::make_unique<THashCheckStream>(std::move(raw), source, entry->second);
 }
 
-std::unique_ptr<TStream> TFileItem::OpenInstallSource(TSetupProgressTotals *totals,
+std::unique_ptr<TVirtStream> TFileItem::OpenInstallSource(TSetupProgressTotals *totals,
                                                       const TSetupProgressProc &progress) const {
   if (progress) progress(-1, -1, totals);
   const std::string source = GetItemPath(TItemPathKind::InstallSource);
@@ -141,15 +147,12 @@ std::unique_ptr<TStream> TFileItem::OpenInstallSource(TSetupProgressTotals *tota
     if (progress) progress(DestSize, DestSize, totals);
     return stream;
   }
-  if (IsWebPath(source))
-    return OpenPacked(Checked(std::make_unique<TFileStream>(UrlDownloadToCache(source, 0, handler),
-                                                            platform::fmOpenRead | platform::fmShareDenyNone),
-                              source));
+  if (IsWebPath(source)) return OpenPacked(Checked(UrlOpenCachedFile(source, 0, handler, DestSize), source));
   throw Exception(
       Format("TFileItem.OpenInstallSource: Cannot open \"%s\": neither a local path nor a web location", source));
 }
 
-std::unique_ptr<TStream> TFileItem::OpenInstallSource() const {
+std::unique_ptr<TVirtStream> TFileItem::OpenInstallSource() const {
   TFilesManager *manager = FilesManager();
   ISetupCallBack *window = manager ? manager->Window : nullptr;
   if (!window) return OpenInstallSource(nullptr, {});
@@ -160,11 +163,19 @@ void TFileItem::DoConvert() {
   const std::string image = GetItemPath(TItemPathKind::ImageFile);
   CreateDirPath(image.substr(0, image.rfind('\\') + 1));
   const std::string source = GetItemPath(TItemPathKind::SourceFile);
-  if (HasFlag(fg_SingleNotCompress))
-    CopyFileByStream(source, image);
-  else
-    PackFile(source, image);
-  DestSize = static_cast<std::int32_t>(GetFileSizeByName(image));
+  DestSize = static_cast<std::int32_t>(WriteImageFile(image, [&](const std::string &file) {
+    if (HasFlag(fg_SingleNotCompress))
+      CopyFileByStream(source, file);
+    else
+      PackFile(source, file);
+  }));
+}
+
+std::int64_t TFileItem::WriteImageFile(const std::string &image,
+                                       const std::function<void(const std::string &)> &write) const {
+  if (TInstallManager *builder = InstallManager()) return builder->WriteOutput(image, write);
+  write(image);
+  return GetFileSizeByName(image);
 }
 
 void TFileItem::ReadSourceInfo() { throw Exception("Abstract error"); }

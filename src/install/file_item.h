@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "base/exception.h"
 #include "base/shared_folder.h"
 #include "base/stream.h"
+#include "compress/packed_stream.h"
 #include "install/item.h"
 #include "install/setup_callback.h"
 
@@ -28,6 +31,12 @@ const TEnumInfo &FileFlagEnum();
 
 enum class TItemPathKind { SourceFile, ImageFile, InstallSource, TargetFile };
 
+// An item whose place on the medium or on the disk cannot be trusted: a distribution
+// name that is absolute or climbs out with "..", or a target folder nobody named.
+class EUnsafePath : public Exception {
+  using Exception::Exception;
+};
+
 class TFileItem : public TEItem {
   RUN_CLASS(TFileItem)
 public:
@@ -44,26 +53,33 @@ public:
   bool HasFlag(TFileFlag flag) const { return (Flags >> flag) & 1u; }
   std::string SourceName() const;
   std::string DistributionName() const;
-  // The item's file in one of its four places. The install source and the target
-  // refuse a distribution name that is absolute or climbs out with "..".
+  // The item's file in one of its four places. The image file, the install source
+  // and the target refuse (EUnsafePath) a distribution name that is absolute or
+  // climbs out with "..".
   std::string GetItemPath(TItemPathKind kind) const;
-  // The directory the target file goes into, by InstalTarget.
+  // The directory the target file goes into, by InstalTarget; a name that
+  // TargetPaths does not hold is refused (EUnsafePath) rather than left to the
+  // current directory.
   std::string TargetDirectory() const;
   // IsInstall of the item or of any item below it.
   bool NeedsInstall() const;
   TFilesManager *FilesManager() const;
 
-  // The item's data from the medium, unpacked when it was stored framed; reports
-  // progress through progress (which may be empty) with totals.
-  std::unique_ptr<TStream> OpenInstallSource(TSetupProgressTotals *totals, const TSetupProgressProc &progress) const;
+  // The item's data from the medium, unpacked as it is read when it was stored
+  // framed; reports progress through progress (which may be empty) with totals. A
+  // download is bounded by what DestSize says and leaves the cache with the stream.
+  std::unique_ptr<TVirtStream> OpenInstallSource(TSetupProgressTotals *totals, const TSetupProgressProc &progress) const;
   // The same, reporting to the files manager's progress window when there is one.
-  std::unique_ptr<TStream> OpenInstallSource() const;
+  std::unique_ptr<TVirtStream> OpenInstallSource() const;
 
   // raw read through the medium's checksum of source when the list names it.
   std::unique_ptr<TStream> Checked(std::unique_ptr<TStream> raw, const std::string &source) const;
 
   // Builder: makes the distribution copy and records DestSize.
   virtual void DoConvert();
+  // Builder: writes image through write (given the name to write to), as the
+  // running build stages the medium's files; the size written.
+  std::int64_t WriteImageFile(const std::string &image, const std::function<void(const std::string &)> &write) const;
   // Builder: takes time stamp and version from the source file.
   virtual void ReadSourceInfo();
   // Installer: decides whether the item must be installed.

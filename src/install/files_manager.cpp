@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <unordered_set>
 
 #include "base/config_io.h"
 #include "base/exception.h"
@@ -9,6 +10,7 @@
 #include "base/file_exists.h"
 #include "base/file_utils.h"
 #include "base/format.h"
+#include "base/lang_string.h"
 #include "base/properties.h"
 #include "base/text.h"
 #include "datasrc/book_card.h"
@@ -19,7 +21,10 @@
 #include "install/hooks.h"
 #include "install/run_log.h"
 #include "platform/msgbox.h"
+#include "outline/object_outline.h"
+#include "outline/sel_inst_node.h"
 #include "platform/process.h"
+#include "run/builder/file_list.h"
 #include "run/builder/install_manager.h"
 
 namespace run {
@@ -124,32 +129,31 @@ void PlanLines(const TFileItem &item, std::string &plan, std::int64_t &files) {
     if (auto *child = dynamic_cast<TFileItem *>(c)) PlanLines(*child, plan, files);
 }
 
-bool IsSelectionTree(const TComponent &c) {
-  for (const TClassInfo *cls = &c.ClassType(); cls; cls = cls->Parent)
-    if (cls->Name == "TObjectOutline") return true;
-  return false;
-}
 } // namespace
 
-TComponent *TFilesManager::FindOutline(const std::string &name) const {
+TObjectOutline *TFilesManager::FindOutline(const std::string &name) const {
   for (TComponent *c : ComponentList())
-    if (IsSelectionTree(*c) && (name == "#First#" || SameText(c->Name(), name))) return c;
+    if (auto *outline = dynamic_cast<TObjectOutline *>(c); outline && (name == "#First#" || SameText(c->Name(), name)))
+      return outline;
   return nullptr;
 }
 
 void TFilesManager::ApplyComponentChoice() {
-  TComponent *tree = FindOutline("#First#");
+  // The tree goes whatever the dialog's outcome, a cancel included.
+  const std::unique_ptr<TObjectOutline> tree(FindOutline("#First#"));
   if (!tree) return;
   TStringList chosen;
   if (OnSelectComponents) OnSelectComponents(*tree, chosen);
   chosen.Add(BookCardGroupPath);
+  std::unordered_set<std::string> kept;
+  for (const std::string &line : chosen.Lines)
+    kept.insert(UpperCase(line));
   const std::vector<TFileItem *> items = FileItems();
   for (auto it = items.rbegin(); it != items.rend(); ++it)
-    if (chosen.IndexOf((*it)->Path) < 0) {
+    if (!kept.count(UpperCase((*it)->Path))) {
       RunLog(Format("skip %s (not selected)", (*it)->Path));
       delete *it;
     }
-  delete tree;
 }
 
 void TFilesManager::LoadMediumHashes() {
@@ -182,6 +186,7 @@ void TFilesManager::LoadMediumHashes() {
 
 std::int64_t TFilesManager::PrepareInstall(ISetupCallBack *window) {
   Window = window;
+  InstallationLanguage() = RunData.InstallLang;
   LoadMediumHashes();
   ResolveAskedPath();
   ApplyComponentChoice();
@@ -253,6 +258,20 @@ TFileItem *TFilesManager::FindItem(const std::string &path) const {
 void TFilesManager::CheckList(const std::vector<std::string> &list) const {
   for (const std::string &line : list)
     if (!FindItem(line)) throw Exception(Format("TFilesManager.CheckList: Item \"%s\" does not exist", line));
+}
+
+void TFilesManager::CheckConsistence() {
+  TEManager::CheckConsistence();
+  TObjectOutline *tree = FindOutline("#First#");
+  if (!tree) return;
+  TFileNames named;
+  tree->ForEach([&](TOutlineNode *node) {
+    if (auto *component = dynamic_cast<TSelInstNode *>(node))
+      named.insert(component->FileList.Lines.begin(), component->FileList.Lines.end());
+    return fe_Continue;
+  });
+  TInstallManager *builder = InstallManager();
+  (builder ? builder->FilesManager() : *this).CheckList(std::vector<std::string>(named.begin(), named.end()));
 }
 
 void TFilesManager::SelectFiles(const std::vector<std::string> &list) {

@@ -18,6 +18,7 @@
 namespace run {
 
 class TFileItem;
+class TObjectOutline;
 
 class TFilesManager : public TEManager {
   RUN_CLASS(TFilesManager)
@@ -67,7 +68,10 @@ public:
   // "TFilesManager.CheckList: Item "%s" does not exist" for the first missing line.
   void CheckList(const std::vector<std::string> &list) const;
   // The selection tree named name ("#First#": the first one), or none.
-  TComponent *FindOutline(const std::string &name) const;
+  TObjectOutline *FindOutline(const std::string &name) const;
+  // Builder: the children's checks, then every path that a component of the
+  // selection tree names must be an item.
+  void CheckConsistence() override;
   // Builder: marks the listed items, drops the others (a needed group whole).
   void SelectFiles(const std::vector<std::string> &list);
   void ReadSourceInfoAll();

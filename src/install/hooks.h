@@ -8,7 +8,7 @@
 
 namespace run {
 
-class TComponent;
+class TObjectOutline;
 class TStringList;
 
 // The destination-directory prompt: the description text in, the chosen directory
@@ -16,7 +16,7 @@ class TStringList;
 using TAskPathNameHook = std::function<std::optional<std::string>(const std::string &descr)>;
 // The component-selection prompt: adds the FileList lines of every chosen component
 // node of the selection tree to the list. Cancelling raises EAbort.
-using TSelectComponentsHook = std::function<void(TComponent &tree, TStringList &list)>;
+using TSelectComponentsHook = std::function<void(TObjectOutline &tree, TStringList &list)>;
 
 extern TAskPathNameHook OnAskPathName;
 extern TSelectComponentsHook OnSelectComponents;

@@ -40,7 +40,7 @@ void TLibmanInfoValue::MergeCard(TStream &stream, const std::string &target) {
 }
 
 void TLibmanInfoValue::InstallFromStream(TStream &stream) {
-  const std::string target = GetItemPath(TItemPathKind::TargetFile);
+  const std::string target = MemberTargetPath();
   const std::int64_t start = stream.Position();
   try {
     MergeCard(stream, target);

@@ -12,9 +12,12 @@
 namespace run {
 
 // Creates target's content through fill, dates it with age (SetFileAge rules), and
-// replaces target with it. On any failure the temporary file is removed, target is
-// left as it was, and the failure passes on; a target that cannot be replaced (a
-// read-only file) raises "Cannot create file %s".
+// replaces target with it. The temporary file has a name of its own
+// (TemporaryName), is created exclusively, never through a link that is there, and
+// is noted in the run lock until it is renamed. On any failure the temporary file
+// is removed, target is left as it was, and the failure passes on; a temporary file
+// that cannot be created or a target that cannot be replaced (a read-only file)
+// raises "Cannot create file %s" with the target.
 void ReplaceFile(const std::string &target, std::int32_t age, const std::function<void(TStream &)> &fill);
 
 } // namespace run

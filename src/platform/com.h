@@ -25,6 +25,7 @@ enum : std::uint32_t {
   hrNotImplemented = 0x80004001,
   hrNoInterface = 0x80004002,
   hrFail = 0x80004005,
+  hrUnexpected = 0x8000FFFF,
   hrClassNotRegistered = 0x80040154,
   hrInvalidClassString = 0x800401F3,
 };

@@ -27,6 +27,10 @@ enum class SeekOrigin { Beginning, Current, End };
 FileHandle FileOpen(const std::string& path, unsigned mode);
 // Create a file or empty an existing one, open for writing; InvalidFileHandle on failure.
 FileHandle FileCreate(const std::string& path);
+// Create a file that is not there yet, open for reading and writing, as CREATE_NEW
+// does: anything already at the path, a link included, fails with errAlreadyExists
+// and is neither followed nor touched.
+FileHandle FileCreateNew(const std::string& path);
 // Bytes transferred, or -1 on failure.
 std::int32_t FileRead(FileHandle handle, void* buffer, std::int32_t count);
 std::int32_t FileWrite(FileHandle handle, const void* buffer, std::int32_t count);
@@ -34,6 +38,10 @@ std::int32_t FileWrite(FileHandle handle, const void* buffer, std::int32_t count
 std::int64_t FileSeek(FileHandle handle, std::int64_t offset, SeekOrigin origin);
 bool FileTruncate(FileHandle handle);  // cut the file at the current position
 void FileClose(FileHandle handle);
+// Takes an exclusive lock on the whole file for this handle without waiting, as
+// LockFileEx with LOCKFILE_FAIL_IMMEDIATELY does; false while another handle, in
+// this process or another, holds it. Closing the handle releases the lock.
+bool FileTryLock(FileHandle handle);
 
 // Packed date and time of the last write (date in the high word, time in the low
 // word, local time, two-second resolution); -1 when it cannot be read or packed.

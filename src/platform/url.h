@@ -36,7 +36,11 @@ UrlMonitorState UrlMonitorLoad();
 // Downloads the URL into the download cache; cacheFile is the copy's Windows path.
 // A failed download leaves nothing in the cache.
 std::uint32_t UrlDownloadToCacheFile(const std::string& url, std::string& cacheFile, BindStatusCallback* callback);
-// Downloads the URL and opens the downloaded data for reading.
+// Downloads the URL and opens the downloaded data for reading; the data leaves no
+// copy in the cache.
 std::uint32_t UrlOpenBlockingStream(const std::string& url, FileHandle& stream, BindStatusCallback* callback);
+// Removes the URL's copy from the download cache, and any download of it that was
+// broken off, as DeleteUrlCacheEntry does; false when there was none.
+bool UrlCacheRemove(const std::string& url);
 
 } // namespace run::platform

@@ -6,6 +6,7 @@
 #include "base/exception.h"
 #include "base/format.h"
 #include "base/lang_string.h"
+#include "base/shared_folder.h"
 #include "base/text.h"
 #include "base/text_scan.h"
 #include "compress/packed_stream.h"
@@ -20,6 +21,8 @@ namespace run {
 
 namespace {
 const char *const UpdatingText = "\"CZ=Aktualizuji soubory ...\",\"EN=Updating files ...\"";
+const char *const WaitingText = "\"CZ=\xC8" "ek\xE1m, a\x9E skon\xE8\xED jin\xE1 instalace ...\","
+                                 "\"EN=Waiting for another installation to finish ...\"";
 const char *const RunProgramText = "\"CZ=Spou\x9At\xEDm program...\",\"EN=Run program...\"";
 const char *const TotalText = "\"CZ=Celkem\",\"EN=Total\"";
 const char *const CopiedText = "\"CZ=Zkop\xEDrov\xE1no\",\"EN=Copied\"";
@@ -112,12 +115,18 @@ void TMainSetupForm::Run(const std::string &path, bool reloadChoice) {
   ConfigFileName = path;
   RunConfigPath = path;
   Totals = {};
-  // The files manager lives for this run only, whatever happens in it.
+  // The files manager and the lock live for this run only, whatever happens in it.
   struct TRelease {
     std::unique_ptr<TFilesManager> &Manager;
-    ~TRelease() { Manager.reset(); }
-  } release{FFilesManager};
+    std::unique_ptr<TRunLock> &Lock;
+    ~TRelease() {
+      Manager.reset();
+      Lock.reset();
+    }
+  } release{FFilesManager, FRunLock};
   LoadConfiguration(reloadChoice);
+  // A dry run writes nothing, not even the lock file.
+  if (!DryRun) LockInstallation();
   Totals.TotalBytes = FFilesManager->PrepareInstall(this);
   if (DryRun) {
     std::fputs(FFilesManager->DryRunPlan().c_str(), stdout);
@@ -135,7 +144,24 @@ void TMainSetupForm::Run(const std::string &path, bool reloadChoice) {
   }
 }
 
+void TMainSetupForm::LockInstallation() {
+  FRunLock = std::make_unique<TRunLock>(SharedDirectory() + "run.lock");
+  if (FRunLock->Held()) return;
+  FWaiting = true;
+  ProgressMsg->SetCaption(Lang(WaitingText));
+  struct TWaited {
+    bool &Waiting;
+    ~TWaited() { Waiting = false; }
+  } waited{FWaiting};
+  ShowModal();
+  if (!FRunLock->Held()) throw EAbort(); // the window was closed while waiting
+}
+
 void TMainSetupForm::DoShow() {
+  if (FWaiting) {
+    PostMessage(WM_WAITRUN);
+    return;
+  }
   ProgressMsg->SetCaption(Lang(UpdatingText));
   if (StartPosted) return;
   StartPosted = true;
@@ -143,6 +169,11 @@ void TMainSetupForm::DoShow() {
 }
 
 void TMainSetupForm::Dispatch(ui::TMessage &message) {
+  if (message.Msg == WM_WAITRUN) {
+    FRunLock->Wait([] { ui::ProcessMessages(); });
+    SetModalResult(ui::mrOk);
+    return;
+  }
   if (message.Msg != WM_STARTSETUP) return;
   try {
     FFilesManager->RunInstall(this);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "base/run_lock.h"
 #include "install/files_manager.h"
 #include "install/setup_callback.h"
 #include "ui/form.h"
@@ -17,6 +18,8 @@ namespace run {
 
 // The private message that starts the update once the window is on screen.
 constexpr unsigned WM_STARTSETUP = 19872;
+// The private message that waits for another run once the window says so.
+constexpr unsigned WM_WAITRUN = 19873;
 
 class TMainSetupForm : public ui::TForm, public ISetupCallBack {
 public:
@@ -47,6 +50,9 @@ public:
   // Whether path is local ("X:..."), not a web location ("http://..."); anything
   // else raises "TRunner.Local: Wrong Url ("%s")".
   static bool Local(const std::string &path);
+  // Takes the installation's run lock; while another run holds it, the window says
+  // so and waits. Every decision about the installation is taken after this.
+  void LockInstallation();
   // text resolved with the configuration's installation language.
   std::string Lang(const std::string &text);
 
@@ -65,6 +71,8 @@ private:
   void Step();
 
   std::unique_ptr<TFilesManager> FFilesManager;
+  std::unique_ptr<TRunLock> FRunLock;
+  bool FWaiting = false; // the window is shown while waiting for another run
 };
 
 enum class TRunOutcome { Done, Failed, Cancelled };

@@ -21,6 +21,7 @@
 #include "run/main_setup_form.h"
 #include "run/multi_run_form.h"
 #include "run/run_options.h"
+#include "select/sel_inst_form.h"
 #include "ui/backend.h"
 #include "ui/console/console_backend.h"
 
@@ -109,6 +110,7 @@ int main(int argc, char **argv) {
     if (path.empty()) return std::nullopt;
     return path;
   };
+  run::RegisterSelectComponents();
   try {
     if (!line.LogFile.empty()) run::OpenRunLog(line.LogFile);
     if (line.Unattended) AnswerUnattended(line.AnswersFile.empty() ? run::TAnswers{} : run::ReadAnswers(line.AnswersFile));

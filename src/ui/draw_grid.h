@@ -48,6 +48,12 @@ public:
   using TDrawCellEvent = std::function<void(TCanvas& canvas, int col, int row, const TRect& rect, TGridDrawState state)>;
   TDrawCellEvent OnDrawCell;
 
+  // A key pressed while the grid has the focus, on its current cell; false when
+  // the grid has no use for it. Plain grids move with the arrow keys only.
+  virtual bool KeyPress(char /*key*/) { return false; }
+  // Whether "+" and "-" expand and collapse rows (a tree).
+  virtual bool HasRowKeys() const { return false; }
+
   // The cell's rectangle in the grid's coordinates, as if every column and row were
   // on screen from the top left.
   TRect CellRect(int col, int row) const;

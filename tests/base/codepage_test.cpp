@@ -28,6 +28,22 @@ TEST(CodePage, CharactersOutsideTheCodePageBecomeQuestionMarks) {
   EXPECT_EQ(WideCharToAnsi(u'\u00E9'), 0xE9);
 }
 
+// A name from a medium is shown, never obeyed: control characters reach the
+// terminal in caret notation; line breaks stay, and AnsiToUtf8 keeps every byte.
+TEST(CodePage, TheTerminalSeesControlCharactersEscaped) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\x1b[2Jb", "a^[[2Jb"},       // ESC
+      {"file\rname", "file^Mname"},  // CR
+      {"one\ntwo", "one\ntwo"},
+      {"del\x7f", "del^?"},
+      {std::string("nul\0", 4), "nul^@"},
+      {"c1\x81", "c1<81>"},  // undefined in code page 1250: the C1 control U+0081
+      {"\x8A", "\xC5\xA0"},  // a letter stays a letter
+  };
+  for (const auto& [ansi, shown] : cases) EXPECT_EQ(AnsiToTerminal(ansi), shown) << ansi;
+  EXPECT_EQ(AnsiToUtf8("a\x1b\r"), "a\x1b\r");
+}
+
 TEST(CodePage, HasNoLeadBytesUnlessARuleIsInstalled) {
   EXPECT_FALSE(IsLeadByte(0x81));
   SetLeadBytePredicate([](unsigned char c) { return c >= 0x81 && c <= 0x9F; });

@@ -4,6 +4,8 @@
 
 #include "base/exception.h"
 #include "base/file_utils.h"
+#include "base/stream.h"
+#include "platform/posix/disk_space.h"
 #include "platform/temp_prefix.h"
 #include "message_of.h"
 
@@ -13,6 +15,47 @@ namespace {
 using LowUtilsFiles = run::testing::TempPrefix;
 
 using testing::MessageOf;
+
+// A file that cannot be opened or written says why, in the words the README gives,
+// so the user knows what to do.
+TEST_F(LowUtilsFiles, FilesThatCannotBeHadSayWhy) {
+  WriteHost(DriveC("ro.txt"), "keep");
+  ::chmod(DriveC("ro.txt").c_str(), 0444);
+  const std::string notFolder = Prefix + "/plain-file";
+  WriteHost(notFolder, "");
+  const struct {
+    const char *Case;
+    std::string Path, Prefix;
+    unsigned Mode;
+    std::string Message;
+  } cases[] = {
+      {"unmapped drive", "Q:\\x.txt", "", platform::fmOpenRead,
+       "Cannot open file Q:\\x.txt: Drive Q: is not mapped (no " + Prefix + "/dosdevices/q:)"},
+      {"network path", "\\\\server\\share\\x.txt", "", platform::fmOpenRead,
+       "Cannot open file \\\\server\\share\\x.txt: Network path \"\\\\server\\share\\x.txt\" is not mapped onto this host"},
+      {"above the root", "C:\\..\\x.txt", "", platform::fmOpenRead,
+       "Cannot open file C:\\..\\x.txt: Path \"C:\\..\\x.txt\" leaves the root of drive C:"},
+      {"prefix not a folder", "C:\\x.txt", notFolder, platform::fmOpenRead,
+       "Cannot open file C:\\x.txt: The prefix " + notFolder + " (WINEPREFIX, else ~/.wine) is not a folder"},
+      {"read-only", "C:\\ro.txt", "", fmCreate,
+       "Cannot create file C:\\ro.txt: Access is denied: the file is read-only."},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Case);
+    if (!c.Prefix.empty()) ::setenv("WINEPREFIX", c.Prefix.c_str(), 1);
+    EXPECT_EQ(MessageOf([&] { TFileStream file(c.Path, c.Mode); }), c.Message);
+    ::setenv("WINEPREFIX", Prefix.c_str(), 1);
+  }
+}
+
+// A full disk names the file being written and says the disk is full.
+TEST_F(LowUtilsFiles, AFullDiskNamesTheFile) {
+  TFileStream file("C:\\big.bin", fmCreate);
+  platform::posix::SetDiskSpace(10);
+  EXPECT_EQ(MessageOf([&] { file.WriteString(std::string(100, 'x')); }),
+            "Cannot write file C:\\big.bin: There is not enough space on the disk.");
+  platform::posix::SetDiskSpace(-1);
+}
 
 TEST_F(LowUtilsFiles, StringsToFilesAndBack) {
   const std::string bytes("a\0b\r\n\xFF", 6);
@@ -41,7 +84,7 @@ TEST_F(LowUtilsFiles, CopyAndSize) {
   EXPECT_EQ(GetFileSizeByName("C:\\src\\*.dat"), 200000);
   EXPECT_EQ(GetFileSizeByName("C:\\src\\none.dat"), -1);
   EXPECT_EQ(MessageOf([] { CopyFileByStream("C:\\src\\none.dat", "C:\\x.dat"); }),
-            "Cannot open file C:\\src\\none.dat");
+            "Cannot open file C:\\src\\none.dat: The system cannot find the file specified.");
   EXPECT_FALSE(std::filesystem::exists(DriveC("x.dat")));
 }
 

@@ -69,7 +69,7 @@ TEST_F(ProgressStreamTest, NamesTheFileItCannotOpen) {
     TProgressStream s(DriveC("none.bin"), 0, Recorder());
     FAIL();
   } catch (const EStreamError& e) {
-    EXPECT_EQ(e.Message, "Cannot open file " + DriveC("none.bin"));
+    EXPECT_EQ(e.Message, "Cannot open file " + DriveC("none.bin") + ": The system cannot find the file specified.");
   }
 }
 

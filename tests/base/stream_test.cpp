@@ -37,7 +37,8 @@ TEST(FileStream, CreatesReadsAndNamesTheFileItCannotOpen) {
     TFileStream missing(path + ".none", platform::fmOpenRead);
     FAIL();
   } catch (const EStreamError& e) {
-    EXPECT_EQ(e.Message, "Cannot open file " + path + ".none");
+    EXPECT_EQ(e.Message, "Cannot open file " + path + ".none: The system cannot find the file specified.");
+    EXPECT_EQ(e.Cause, "The system cannot find the file specified.");
   }
 }
 

@@ -1,6 +1,11 @@
 #include "run/builder/install_manager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
 
 #include "base/file_exists.h"
 #include "base/file_utils.h"
@@ -9,6 +14,9 @@
 #include "install/file_group.h"
 #include "install/libman_info_value.h"
 #include "install/version_value.h"
+#include "platform/posix/disk_space.h"
+#include "outline/object_outline.h"
+#include "outline/sel_inst_node.h"
 #include "run/builder/config_writer.h"
 #include "run/builder/file_list.h"
 #include "run/builder/viewer.h"
@@ -47,6 +55,13 @@ TEST_F(InstallManager, BeforeExecuteChecksTheWholeMaster) {
        "Duplicitni Vol Lab (ORU_A) in CD ROM \"Course B\""},
       {[](TInstallManager &b) { b.FileListManager().FindList("Common")->Files.Add("Data\\gone.txt"); },
        "TFilesManager.CheckList: Item \"Data\\gone.txt\" does not exist"},
+      {[](TInstallManager &b) {
+         auto *outline = new TObjectOutline(&b.FilesManager());
+         auto *component = new TSelInstNode(outline);
+         component->FileList.Add("Data\\nowhere.txt");
+         outline->AddChild(outline->RootNode(), component);
+       },
+       "TFilesManager.CheckList: Item \"Data\\nowhere.txt\" does not exist"},
       {[](TInstallManager &b) { b.SourcePrgPath = "C:\\Elsewhere\\"; },
        "TDatumValue.CheckConsistence: File \"C:\\Elsewhere\\Data\\common.txt\" does not exist!"},
   };
@@ -135,6 +150,60 @@ TEST_F(InstallManager, ACardThatCannotBeMadeStopsBeforeTheConfiguration) {
             "TRunCDRom.CreateBookCard: Missing LangsTxt at Notebook");
   EXPECT_FALSE(FileExists("C:\\CD\\run.cfg"));
   EXPECT_FALSE(FileExists(Source + "_Editpla.a07"));
+}
+
+// Every file below a host directory with its content.
+std::map<std::string, std::string> FilesBelow(const std::string &dir) {
+  std::map<std::string, std::string> files;
+  for (const auto &entry : std::filesystem::recursive_directory_iterator(dir))
+    if (entry.is_regular_file()) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      files[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+  return files;
+}
+
+// A build that fails after it started writing (a full disk, a read-only image file
+// or configuration) names the file and why, and leaves the previous medium exactly
+// as it was: the new files are put in place only when all of them were written.
+TEST_F(InstallManager, AFailedBuildLeavesThePreviousMediumAsItWas) {
+  const struct {
+    const char *Case;
+    std::function<void()> Spoil;
+    const char *Error;
+  } cases[] = {
+      {"read-only configuration", [&] { ::chmod(DriveC("CD/run.cfg").c_str(), 0444); },
+       "Cannot write file C:\\CD\\run.cfg: Access is denied: the file is read-only."},
+      {"read-only image file", [&] { ::chmod(DriveC("CD/Prg/Data/lessons.grp").c_str(), 0444); },
+       "Cannot write file C:\\CD\\Prg\\Data\\lessons.grp: Access is denied: the file is read-only."},
+      {"full disk", [] { platform::posix::SetDiskSpace(100); },
+       "Cannot write file C:\\CD\\Prg\\OruMnger\\Bookcard\\bookcard.grp: There is not enough space on the disk."},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Case);
+    BuildSample("Course A");
+    const auto before = FilesBelow(DriveC("CD"));
+    Put(Source + "Data\\common.txt", std::string(4000, 'n'), Packed(2021, 1, 1));
+    c.Spoil();
+    EXPECT_EQ(testing::MessageOf([&] { BuildSample("Course A"); }), c.Error);
+    platform::posix::SetDiskSpace(-1);
+    EXPECT_EQ(FilesBelow(DriveC("CD")), before) << "nothing changed, no temporary file left";
+    for (const auto &[path, bytes] : before)
+      ::chmod(path.c_str(), 0644);
+  }
+}
+
+// A distribution name that climbs out of the image is refused with the message the
+// run program gives, before the medium is touched.
+TEST_F(InstallManager, ADistributionNameOutsideTheImageIsRefused) {
+  std::string master = SampleMaster();
+  for (std::size_t at; (at = master.find("'Data\\dict.txt'")) != std::string::npos;)
+    master.replace(at, 15, "'Data\\dict.txt=..\\..\\evil.txt'");
+  Builder = ReadMaster(master);
+  EXPECT_EQ(testing::MessageOf([&] { Build(*Builder, "Course B"); }),
+            "TFileItem.GetItemPath: Unsafe path \"..\\..\\evil.txt\" in item \"Data\\dict.txt=..\\..\\evil.txt\"");
+  EXPECT_FALSE(std::filesystem::exists(DriveC("evil.txt")));
+  EXPECT_FALSE(std::filesystem::exists(DriveC("CDB/run.cfg")));
 }
 
 TEST_F(InstallManager, ARebuildKeepsUnchangedCardsWithTheirDates) {

@@ -66,7 +66,8 @@ TEST_F(RunbuildCommand, RefusesBadUseWithOneLine) {
       {Master + " --cd", 2, "runbuild: --cd takes a NAME (see runbuild --help)\n"},
       {Master + " --all --cd x", 2, "runbuild: --cd and --all exclude each other (see runbuild --help)\n"},
       {Master + " " + Master, 2, "runbuild: one MASTER only (see runbuild --help)\n"},
-      {"'C:\\Course\\none.txt'", 1, "runbuild: Cannot open file C:\\Course\\none.txt\n"},
+      {"'C:\\Course\\none.txt'", 1,
+       "runbuild: Cannot open file C:\\Course\\none.txt: The system cannot find the file specified.\n"},
       {"'C:\\Course\\Medium\\OruNet.ini'", 1,
        "runbuild: C:\\Course\\Medium\\OruNet.ini holds a TOruNetEnvir, not a TInstallManager\n"},
       {Master + " --cd French", 1,
@@ -156,7 +157,9 @@ TEST_F(RunbuildCommand, RuncardsListsTheApplicationsOfTheInstalledSample) {
 TEST_F(RunbuildCommand, TheSampleInstallsWithRunAndUpdatesOnlyWhatChanged) {
   ASSERT_EQ(Runbuild(Master).ExitCode, 0);
   const std::string run = "'" + EnglishConfig + "'";
-  TResult result = Run("run", run, "1\\n");
+  // The first application, then every optional component: the group "Course" and "Help".
+  const std::string answers = "1\\n1.1 >\\n1.1 >\\n\\n";
+  TResult result = Run("run", run, answers);
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
   for (const char *file : {"Prg\\Reader.exe", "Prg\\Lexicon.exe", "Prg\\Speech.dll", "Data\\Common\\help.txt",
                            "Data\\English\\lesson1.txt", "Data\\English\\lesson3.txt", "Data\\Dict\\words.txt",
@@ -192,14 +195,14 @@ TEST_F(RunbuildCommand, TheSampleInstallsWithRunAndUpdatesOnlyWhatChanged) {
   // content with the same date survives a second run.
   for (const char *file : {"Prg\\Reader.exe", "Data\\English\\lesson1.txt"})
     Put(Shared + file, "kept", GetFileAge(Source + file));
-  ASSERT_EQ(Run("run", run, "1\\n").ExitCode, 0);
+  ASSERT_EQ(Run("run", run, answers).ExitCode, 0);
   EXPECT_EQ(FileToString(Shared + "Prg\\Reader.exe"), "kept");
   EXPECT_EQ(FileToString(Shared + "Data\\English\\lesson1.txt"), "kept");
 
   // One changed source file: after a rebuild only that file is copied.
   Put(Source + "Data\\Common\\help.txt", "Revised help.\r\n", Packed(2040, 1, 1));
   ASSERT_EQ(Runbuild(Master).ExitCode, 0);
-  ASSERT_EQ(Run("run", run, "1\\n").ExitCode, 0);
+  ASSERT_EQ(Run("run", run, answers).ExitCode, 0);
   EXPECT_EQ(FileToString(Shared + "Data\\Common\\help.txt"), "Revised help.\r\n");
   EXPECT_EQ(GetFileAge(Shared + "Data\\Common\\help.txt"), Packed(2040, 1, 1));
   EXPECT_EQ(FileToString(Shared + "Prg\\Reader.exe"), "kept");

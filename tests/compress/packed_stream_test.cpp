@@ -166,43 +166,77 @@ TEST(VirtStream, PlainDataKeepsReportingProgressAsItIsRead) {
   EXPECT_EQ(positions, std::vector<std::int32_t>{5000});
 }
 
-TEST(VirtStream, UnpacksFramedDataIntoMemory) {
-  const std::string data = RandomBytes(30000, 16, 6);
+// The source stream counts how far it has been read.
+class TCountedStream : public TMemoryStream {
+public:
+  using TMemoryStream::TMemoryStream;
+  std::int32_t Read(void* buffer, std::int32_t count) override {
+    const std::int32_t n = TMemoryStream::Read(buffer, count);
+    Consumed += n;
+    return n;
+  }
+  std::int64_t Consumed = 0;
+};
+
+TEST(VirtStream, UnpacksFramedDataAsItIsReadAndWholeOnlyForASeek) {
+  const std::string data = RandomBytes(300000, 16, 6);
   const std::string stored = "0123456789" + Framed(data);
-  bool destroyed = false;
   // At position 0 the marker is not there: plain.
   EXPECT_EQ(OpenPacked(std::make_unique<TMemoryStream>(stored))->Size(), static_cast<std::int64_t>(stored.size()));
 
-  auto s = std::make_unique<TTrackedStream>(stored, destroyed);
-  s->SetPosition(10);
-  TVirtStream framed(std::move(s));
-  EXPECT_TRUE(destroyed); // unpacked at once; the given stream is gone
-  EXPECT_EQ(framed.Size(), static_cast<std::int64_t>(data.size()));
+  auto source = std::make_unique<TCountedStream>(stored);
+  TCountedStream& counted = *source;
+  source->SetPosition(10);
+  TVirtStream framed(std::move(source));
+  std::string head(1000, '\0');
+  framed.ReadBuffer(head.data(), 1000);
+  EXPECT_EQ(head, data.substr(0, 1000));
+  EXPECT_EQ(framed.Position(), 1000);
+  EXPECT_LT(counted.Consumed, 20000); // only the start has been unpacked
+  TMemoryStream rest;
+  EXPECT_EQ(framed.CopyTo(rest), static_cast<std::int64_t>(data.size()) - 1000);
+  EXPECT_TRUE(rest.Bytes() == data.substr(1000));
+
+  TVirtStream seeking(std::make_unique<TMemoryStream>(Framed(data)));
+  seeking.ReadBuffer(head.data(), 1000);
+  EXPECT_EQ(seeking.Size(), static_cast<std::int64_t>(data.size()));
+  EXPECT_EQ(seeking.Position(), 1000);
   char c;
-  for (std::int64_t at : {29999, 0, 12345}) {
-    framed.SetPosition(at);
-    ASSERT_EQ(framed.Read(&c, 1), 1);
+  for (std::int64_t at : {299999, 0, 12345}) {
+    seeking.SetPosition(at);
+    ASSERT_EQ(seeking.Read(&c, 1), 1);
     EXPECT_EQ(c, data[static_cast<std::size_t>(at)]);
   }
 }
 
 TEST(VirtStream, RaisesForDamagedFramedDataAndReleasesTheStream) {
-  const struct {
-    std::string Data;
-    const char* Message;
-  } cases[] = {
-      {Marker, "PKWareError \"BAD_DATA\""}, // an empty implode stream after the marker
-      {Framed(RandomBytes(5000, 4, 7)).substr(0, 200), "PKWareError \"ABORT\""},
-  };
-  for (const auto& c : cases) {
-    bool destroyed = false;
+  // An empty implode stream after the marker is refused when opening.
+  bool destroyed = false;
+  try {
+    TVirtStream v(std::make_unique<TTrackedStream>(Marker, destroyed));
+    ADD_FAILURE() << "opened";
+  } catch (const EPKWareError& e) {
+    EXPECT_EQ(e.Message, "PKWareError \"BAD_DATA\"");
+  }
+  EXPECT_TRUE(destroyed);
+  // A cut stream is noticed where it ends, by a reader and by a copy alike, after
+  // every byte decoded before the cut has been handed out.
+  const std::string cut = Framed(RandomBytes(50000, 4, 7)).substr(0, 2000);
+  TMemoryStream cutSource(cut.substr(4)), decoded;
+  EXPECT_THROW(DecompressStream(cutSource, decoded), EPKWareError);
+  for (const bool copy : {false, true}) {
+    TVirtStream v(std::make_unique<TMemoryStream>(cut));
+    TMemoryStream out;
     try {
-      TVirtStream v(std::make_unique<TTrackedStream>(c.Data, destroyed));
-      ADD_FAILURE() << c.Message;
+      char buffer[7];
+      if (copy) v.CopyTo(out);
+      else
+        while (const std::int32_t n = v.Read(buffer, sizeof buffer)) out.WriteBuffer(buffer, n);
+      ADD_FAILURE() << "read to the end";
     } catch (const EPKWareError& e) {
-      EXPECT_EQ(e.Message, c.Message);
+      EXPECT_EQ(e.Message, "PKWareError \"ABORT\"");
     }
-    EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(out.Bytes() == decoded.Bytes()) << copy;
   }
 }
 

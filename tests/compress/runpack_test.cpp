@@ -1,5 +1,6 @@
 // The runpack command, run as a process.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -82,6 +83,28 @@ TEST_F(RunpackTest, FailureLeavesNoOutputBehind) {
   EXPECT_FALSE(Exists("out.bin"));
   EXPECT_EQ(File("old.bin"), "old");
   EXPECT_EQ(FileCount(), files); // no temporary file left either
+}
+
+// OUT given as a Windows path is written and put in place like a POSIX one; a
+// read-only OUT is refused and kept, as a read-only file is on Windows. Neither
+// leaves a temporary file.
+TEST_F(RunpackTest, WindowsPathsAndReadOnlyOutputs) {
+  const std::string data = RandomBytes(5000, 8, 2);
+  Put("in.bin", data);
+  const std::string windowsDir = "Z:" + std::string(Prefix);
+  std::string windowsOut = windowsDir + "/win.bin";
+  for (char& ch : windowsOut)
+    if (ch == '/') ch = '\\';
+  EXPECT_EQ(Runpack("pack in.bin '" + windowsOut + "'"), 0) << Error;
+  EXPECT_EQ(Runpack("unpack win.bin back.bin"), 0) << Error;
+  EXPECT_EQ(File("back.bin"), data);
+
+  Put("ro.bin", "keep");
+  ::chmod((Prefix + "/ro.bin").c_str(), 0444);
+  EXPECT_EQ(Runpack("pack in.bin ro.bin"), 1);
+  EXPECT_EQ(Error, "runpack: Cannot write file ro.bin: Access is denied: the file is read-only.\n");
+  EXPECT_EQ(File("ro.bin"), "keep");
+  EXPECT_EQ(FileCount(), 4u) << "in, win, back and ro: no temporary file";
 }
 
 TEST_F(RunpackTest, RefusesWrongUseWithOneLine) {

@@ -5,7 +5,9 @@
 #include "base/config_io.h"
 #include "base/exception.h"
 #include "base/file_utils.h"
+#include "base/ole_error.h"
 #include "datasrc/register_datasrc.h"
+#include "platform/error.h"
 #include "platform/temp_prefix.h"
 
 namespace run {
@@ -91,7 +93,8 @@ TEST_F(BookCard, AFileThatIsNeitherFormRaisesTheBinaryReadersError) {
       TBookCard::FromFile("C:\\bad.a01");
       ADD_FAILURE() << bytes;
     } catch (const Exception& e) {
-      EXPECT_EQ(e.Message, "Invalid stream format") << bytes;
+      // The file is named, so that a person can find and delete it.
+      EXPECT_EQ(e.Message, "Cannot read file \"C:\\bad.a01\": Invalid stream format") << bytes;
     }
   }
   EXPECT_THROW(TBookCard::FromFile("C:\\missing.a01"), EStreamError);
@@ -153,7 +156,15 @@ TEST_F(BookCard, AutomationOperationsAnswerStatusCodes) {
 
   EXPECT_EQ(card->SafeSave(), platform::hrOK);
   card->FileName = "Q:\\no drive\\eng.a01";
-  EXPECT_EQ(card->SafeSave(), platform::hrFail);
+  EXPECT_EQ(card->SafeSave(), platform::hrUnexpected);
+}
+
+// A failure answers its own code, not one code for all.
+TEST(AutomationResult, EachFailureAnswersItsOwnCode) {
+  EXPECT_EQ(ResultCodeOf(EOleSysError(platform::hrNoInterface)), platform::hrNoInterface);
+  EXPECT_EQ(ResultCodeOf(EOleSysError(platform::hrClassNotRegistered)), platform::hrClassNotRegistered);
+  EXPECT_EQ(ResultCodeOf(EInOutError("Disk full", platform::errDiskFull)), 0x80070070u);
+  EXPECT_EQ(ResultCodeOf(Exception("anything else")), platform::hrUnexpected);
 }
 
 TEST_F(BookCard, TheLastReleaseDestroysTheCard) {

@@ -5,6 +5,9 @@ Usage: http_server.py PORT_FILE [DIR]   (writes the port number there once liste
   /data/N       N bytes (byte i is i % 251) with their length, sent in 16 KiB pieces
   /redirect/N   a redirect to /data/N
   /cut          announces 100000 bytes, sends 1000 and closes the connection
+  /endless      a body without a length that goes on (up to 256 MiB or 60 s)
+  /slowfiles/P  as /files/P, sent in 4 KiB pieces with a pause after each
+  /files/P.endless  as /endless, whatever is below DIR
   anything else 404
 """
 import http.server
@@ -39,7 +42,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Location", "/data/" + parts[1])
             self.send_header("Content-Length", "0")
             self.end_headers()
-        elif parts[0] == "files" and len(sys.argv) > 2 and ".." not in parts:
+        elif parts == ["endless"] or (parts[0] == "files" and parts[-1].endswith(".endless")):
+            self.send_response(200)
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.close_connection = True
+            piece = bytes(65536)
+            deadline = time.time() + 60
+            try:
+                for _ in range(4096):
+                    if time.time() > deadline:
+                        break
+                    self.wfile.write(piece)
+            except OSError:
+                pass
+        elif parts[0] in ("files", "slowfiles") and len(sys.argv) > 2 and ".." not in parts:
             path = os.path.join(sys.argv[2], *parts[1:])
             if not os.path.isfile(path):
                 self.send_response(404)
@@ -51,7 +68,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_response(200)
             self.send_header("Content-Length", str(len(body)))
             self.end_headers()
-            self.wfile.write(body)
+            if parts[0] == "files":
+                self.wfile.write(body)
+                return
+            for start in range(0, len(body), 4096):
+                self.wfile.write(body[start:start + 4096])
+                self.wfile.flush()
+                time.sleep(0.001)
         elif parts == ["cut"]:
             self.send_body(100000, 1000)
             self.connection.shutdown(socket.SHUT_RDWR)
@@ -62,8 +85,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.end_headers()
 
 
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        pass  # a client that went away (a killed run) is no news
+
+
 def main():
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server = Server(("127.0.0.1", 0), Handler)
     temporary = sys.argv[1] + ".tmp"
     with open(temporary, "w") as out:
         out.write(str(server.server_address[1]))

@@ -73,10 +73,12 @@ TEST_F(NetEnvironment, FailuresPassToTheCallerAndLeaveNoFile) {
     const char* source;
     const char* message;
   } cases[] = {
-      {"object TBookCard\r\nend\r\n", "Invalid stream format"},
+      {"object TBookCard\r\nend\r\n", "Invalid class typecast (TBookCard is not a TOruNetEnvir)"},
+      {"object Card: TBookCard\r\nend\r\n", "Invalid class typecast (TBookCard \"Card\" is not a TOruNetEnvir)"},
       {"object TOruNetEnvir\r\n  SupervisorMode = True\r\nend\r\n",
        "Error reading TOruNetEnvir.SupervisorMode: Invalid property value"},
       {"", "VMConfig.ReadObject: L.count<>1"},
+      {"object TOruNetEnvir\r\n", "StreamReadConfigEx.ObjectTextToBinary"},
   };
   for (const Case& c : cases) {
     WriteHost(DriveC("Courses/OruNet.ini"), c.source);
@@ -84,7 +86,9 @@ TEST_F(NetEnvironment, FailuresPassToTheCallerAndLeaveNoFile) {
       CopyNetEnvironment("C:\\Courses\\Eng\\run.cfg");
       ADD_FAILURE() << c.source;
     } catch (const Exception& e) {
-      EXPECT_EQ(e.Message, c.message);
+      // The file is named, so that a person can find and delete it; the reader's text follows.
+      EXPECT_EQ(e.Message.rfind(std::string("Cannot read file \"C:\\Courses\\OruNet.ini\": ") + c.message, 0), 0u)
+          << e.Message;
     }
     EXPECT_FALSE(std::filesystem::exists(Destination()));
   }

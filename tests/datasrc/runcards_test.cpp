@@ -123,7 +123,7 @@ TEST_F(RuncardsCommand, ListsTheCardsOfTheSharedFolderOrOfBase) {
 TEST_F(RuncardsCommand, FailuresNameTheCardAndWrongUseGivesTwo) {
   PutCard("bad.a", "object Broken: TBookCard\r\n");
   EXPECT_EQ(Run({"list"}), 1);
-  EXPECT_EQ(Err, "runcards: C:\\windows\\Oru\\OruMnger\\BookCard\\bad.a: Invalid stream format\n");
+  EXPECT_EQ(Err, "runcards: Cannot read file \"C:\\windows\\Oru\\OruMnger\\BookCard\\bad.a\": Invalid stream format\n");
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{}, {"show"}, {"language"}, {"language", "X", "CZ", "EN"}, {"list", "a", "b"},
                                              {"list", "--force"}, {"--verbose", "list"}}) {

@@ -54,6 +54,41 @@ TEST_F(UrlLoad, FailuresLeaveNothingInTheCache) {
     EXPECT_FALSE(entry.is_regular_file()) << entry.path();
 }
 
+// The regular files below the download cache.
+std::vector<std::string> CacheFiles(const std::string& windows) {
+  std::vector<std::string> files;
+  if (!std::filesystem::exists(windows)) return files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(windows))
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  return files;
+}
+
+TEST_F(UrlLoad, AnInstallSourceLeavesTheCacheWithItsStream) {
+  auto stream = UrlOpenCachedFile(Url("/data/300000"), 0, nullptr, 300000);
+  EXPECT_EQ(CacheFiles(DriveC("windows")).size(), 1u);
+  std::string bytes(300000, '\0');
+  stream->ReadBuffer(bytes.data(), 300000);
+  EXPECT_EQ(bytes, Pattern(300000));
+  stream.reset();
+  EXPECT_EQ(CacheFiles(DriveC("windows")), std::vector<std::string>{});
+}
+
+TEST_F(UrlLoad, ADownloadPastWhatTheConfigurationSaysIsStopped) {
+  const std::string url = Url("/endless");
+  int reports = 0;
+  EXPECT_EQ(MessageOf([&] {
+              UrlOpenCachedFile(url, 0, [&](std::int32_t, std::int32_t, std::int32_t) { ++reports; }, 1000);
+            }),
+            "Cannot load Url \"" + url + "\": the server sent more than 67536 bytes");
+  EXPECT_EQ(CacheFiles(DriveC("windows")), std::vector<std::string>{});
+  // A file that says nothing of its size may grow as far as progress can count.
+  EXPECT_EQ(DownloadLimit(0), 0x7FFFFFFE);
+  EXPECT_EQ(DownloadLimit(0x7FFFFFFF), 0x7FFFFFFE);
+  // Within the limit a download of more than the configuration says still arrives.
+  auto stream = UrlOpenCachedFile(Url("/data/60000"), 0, nullptr, 1000);
+  EXPECT_EQ(stream->Size(), 60000);
+}
+
 TEST_F(UrlLoad, CreateStreamChoosesBySourceKind) {
   auto web = CreateStream("HTTP://127.0.0.1:" + Port + "\\data\\20", 0, nullptr);
   EXPECT_EQ(web->Size(), 20);

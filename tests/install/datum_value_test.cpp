@@ -3,18 +3,25 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+#include <random>
+
 #include "base/config_io.h"
 #include "base/exception.h"
 #include "base/file_utils.h"
 #include "compress/packed_stream.h"
+#include "compress/stream_codec.h"
 #include "install/version_value.h"
 #include "install_fixture.h"
+#include "message_of.h"
 #include "platform/pe_image.h"
+#include "platform/posix/disk_space.h"
 
 namespace run {
 namespace {
 
 using testing::InstallTest;
+using testing::MessageOf;
 using testing::Packed;
 
 using DatumValue = InstallTest;
@@ -117,24 +124,70 @@ TEST_F(DatumValue, CopiesTheUnpackedSourceAndDatesTheTarget) {
   item.DoUserInstall(2);
 }
 
-TEST_F(DatumValue, AFailedCopyLeavesTheOldFileWhole) {
+// The user sees the target and why it failed; the old file stays whole and no
+// temporary file is left beside it.
+TEST_F(DatumValue, AFailedCopyNamesTheTargetAndTheCauseAndLeavesTheOldFileWhole) {
+  const struct {
+    const char *Case;
+    std::function<void()> Arrange;
+    const char *Cause;
+  } cases[] = {
+      {"read-only target", [&] { ::chmod(DriveC("windows/Oru/a.txt").c_str(), 0444); },
+       "Access is denied: the file is read-only."},
+      {"disk full", [] { platform::posix::SetDiskSpace(4); }, "There is not enough space on the disk."},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Case);
+    Put(Medium + "a.txt", "new content");
+    Put(Shared + "a.txt", "old content", Stamp);
+    auto &item = Add<TDatumValue>("a.txt");
+    item.Time = Stamp + 10;
+    c.Arrange();
+    EXPECT_EQ(MessageOf([&] { item.DoUserInstall(0); }), Shared + "a.txt: " + c.Cause);
+    EXPECT_EQ(FileToString(Shared + "a.txt"), "old content");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(DriveC("windows/Oru")), {}), 1); // no temporary
+
+    item.IgnoreUserInstallError = true;
+    item.DoUserInstall(0); // dropped, the pass goes on
+    EXPECT_EQ(FileToString(Shared + "a.txt"), "old content");
+    platform::posix::SetDiskSpace(-1);
+    ::chmod(DriveC("windows/Oru/a.txt").c_str(), 0644);
+    delete &item;
+  }
+}
+
+TEST_F(DatumValue, ACopyOntoAFolderSaysAccessIsDenied) {
   Put(Medium + "a.txt", "new content");
-  Put(Shared + "a.txt", "old content", Stamp);
-  ::chmod(DriveC("windows/Oru/a.txt").c_str(), 0444);
+  CreateDirPath(Shared + "a.txt\\");
   auto &item = Add<TDatumValue>("a.txt");
-  item.Time = Stamp + 10;
   try {
     item.DoUserInstall(0);
     FAIL();
   } catch (const EViolationError &e) {
-    EXPECT_EQ(e.Message, Shared + "a.txt");
+    EXPECT_EQ(e.Message, Shared + "a.txt: Access is denied.");
+    EXPECT_EQ(e.Target, Shared + "a.txt");
+  }
+}
+
+TEST_F(DatumValue, DamagedFramedDataIsReportedAsSuchAndLeavesTheOldFileWhole) {
+  std::string bytes(50000, 'x');
+  std::mt19937 random(5);
+  for (char &c : bytes) c = static_cast<char>(random() % 16);
+  Put(Medium + "plain.txt", bytes);
+  PackFile(Medium + "plain.txt", Medium + "a.txt");
+  Put(Medium + "a.txt", FileToString(Medium + "a.txt").substr(0, 1500)); // cut
+  Put(Shared + "a.txt", "old content", Stamp);
+  auto &item = Add<TDatumValue>("a.txt");
+  item.Time = Stamp + 10;
+  item.IgnoreUserInstallError = true; // a copy failure would be dropped; this is not one
+  try {
+    item.DoUserInstall(0);
+    FAIL();
+  } catch (const EPKWareError &e) {
+    EXPECT_EQ(e.Message, "PKWareError \"ABORT\"");
   }
   EXPECT_EQ(FileToString(Shared + "a.txt"), "old content");
-  EXPECT_FALSE(std::filesystem::exists(DriveC("windows/Oru/a.txt.~new")));
-
-  item.IgnoreUserInstallError = true;
-  item.DoUserInstall(0); // dropped, the pass goes on
-  EXPECT_EQ(FileToString(Shared + "a.txt"), "old content");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(DriveC("windows/Oru")), {}), 1); // no temporary
 }
 
 TEST_F(DatumValue, ErrorIfExistsIsACopyFailure) {

@@ -2,15 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <optional>
+
 #include "base/exception.h"
 #include "base/file_utils.h"
 #include "compress/packed_stream.h"
 #include "install/datum_value.h"
 #include "install_fixture.h"
+#include "message_of.h"
 
 namespace run {
 namespace {
 
+using testing::MessageOf;
 using testing::Packed;
 
 using FileGroup = testing::BuilderTest;
@@ -66,17 +72,76 @@ TEST_F(FileGroup, MemberFlagsDecideTheFormOnTheDisk) {
   EXPECT_TRUE(framed("packed.dat"));
 }
 
-TEST_F(FileGroup, ADamagedGroupAbortsSilentlyAndKeepsWhatWasWritten) {
+// Whatever is wrong with a group file, the user is told which file and what; the
+// members written before the damage stay.
+TEST_F(FileGroup, ADamagedGroupNamesItsFileAndKeepsWhatWasWritten) {
+  const struct {
+    const char *Case;
+    bool Framed;
+    std::function<std::string(const std::string &)> Damage;
+    const char *Error;
+    std::optional<bool> FirstWritten; // none: unpacked whole or streamed, either is sound
+  } cases[] = {
+      {"cut", false, [](const std::string &image) { return image.substr(0, image.size() - 1000); }, "Stream read error",
+       true},
+      {"garbage", false, [](const std::string &image) { return std::string(image.size(), 'x'); },
+       "Invalid stream format", false},
+      {"unknown class", false,
+       [](const std::string &image) {
+         std::string damaged = image;
+         damaged.replace(damaged.rfind("TDatumValue"), 11, "TDatumVaxue");
+         return damaged;
+       },
+       "Class TDatumVaxue not found", true},
+      {"framed and cut", true, [](const std::string &image) { return image.substr(0, image.size() / 2); },
+       "PKWareError \"ABORT\"", std::nullopt},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Case);
+    Group->Flags = c.Framed ? 0 : 1u << fg_GroupNotCompress;
+    while (Group->ComponentCount() > 0)
+      delete Group->Components(0);
+    Member("first.txt", "first");
+    Member("second.txt", std::string(3000, '2'));
+    BuildAndLoad();
+    StringToFile(c.Damage(FileToString(Medium + "Data\\lessons.grp")), Medium + "Data\\lessons.grp");
+    std::filesystem::remove_all(DriveC("windows/Oru"));
+    Manager->PrepareInstall(&Window);
+    const std::string message = MessageOf([&] { Manager->RunInstall(&Window); });
+    EXPECT_EQ(message.rfind("Damaged group file \"C:/Medium/Data/lessons.grp\": ", 0), 0u) << message;
+    EXPECT_NE(message.find(c.Error), std::string::npos) << message;
+    if (c.FirstWritten) {
+      EXPECT_EQ(std::filesystem::exists(DriveC("windows/Oru/first.txt")), *c.FirstWritten);
+    }
+    EXPECT_FALSE(std::filesystem::exists(DriveC("windows/Oru/second.txt")));
+  }
+}
+
+TEST_F(FileGroup, AMissingGroupFileIsTheFileLayersError) {
+  Member("first.txt", "first");
+  BuildAndLoad();
+  std::filesystem::remove(DriveC("Medium/Data/lessons.grp"));
+  Manager->PrepareInstall(&Window);
+  EXPECT_EQ(MessageOf([&] { Manager->RunInstall(&Window); }).rfind("Cannot open file C:/Medium/Data/lessons.grp", 0),
+            0u);
+}
+
+// A member whose name in the group file leaves its folder is refused with the
+// message a single item gets, before anything of it is written.
+TEST_F(FileGroup, AnUnsafeMemberPathGetsTheSingleItemsMessage) {
   Group->Flags = 1u << fg_GroupNotCompress;
   Member("first.txt", "first");
-  Member("second.txt", std::string(3000, '2'));
+  Member("xx\\a.txt", "evil");
   BuildAndLoad();
-  const std::string image = FileToString(Medium + "Data\\lessons.grp");
-  StringToFile(image.substr(0, image.size() - 1000), Medium + "Data\\lessons.grp");
+  std::string image = FileToString(Medium + "Data\\lessons.grp");
+  image.replace(image.find("xx\\a.txt"), 8, "..\\a.txt");
+  StringToFile(image, Medium + "Data\\lessons.grp");
   Manager->PrepareInstall(&Window);
+  ::testing::internal::CaptureStderr();
   EXPECT_THROW(Manager->RunInstall(&Window), EAbort);
-  EXPECT_EQ(FileToString(Shared + "first.txt"), "first");
-  EXPECT_FALSE(std::filesystem::exists(DriveC("windows/Oru/second.txt")));
+  const std::string shown = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(shown.find("TFileItem.GetItemPath: Unsafe path \"..\\a.txt\""), std::string::npos) << shown;
+  EXPECT_FALSE(std::filesystem::exists(DriveC("windows/a.txt")));
 }
 
 } // namespace

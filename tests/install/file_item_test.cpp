@@ -33,7 +33,6 @@ TEST_F(FileItemPaths, FourPlacesFromOnePath) {
        "C:\\windows\\system32\\Prg\\Run.EXE"},
       {"p.bpl", "BasicPrgPath", "C:\\Src\\p.bpl", "C:\\Image\\p.bp_", "E:/Course/Prg/p.bp_", "E:\\Course\\Prg\\p.bpl"},
       {"d.txt", "docs", "C:\\Src\\d.txt", "C:\\Image\\d.txt", "E:/Course/Prg/d.txt", "D:\\MyDocs\\d.txt"},
-      {"d.txt", "Nowhere", "C:\\Src\\d.txt", "C:\\Image\\d.txt", "E:/Course/Prg/d.txt", "d.txt"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Path);
@@ -62,19 +61,39 @@ TEST(MaskExtension, OnlyExeDllAndBplInLowerCase) {
 }
 
 TEST_F(FileItemPaths, NamesThatLeaveTheirDirectoryAreRefused) {
+  TInstallManager builder(nullptr);
+  builder.DestPrgPath = "C:\\Image\\";
+  auto *files = new TFilesManager(&builder);
   for (const char *path : {"..\\boot.ini", "a\\..\\..\\x", "\\windows\\x.dll", "C:\\x.dll", "src=../up", "ok=/abs"}) {
-    auto &item = Add<TDatumValue>(path);
-    item.SetName("Evil");
-    try {
-      item.GetItemPath(TItemPathKind::TargetFile);
-      ADD_FAILURE() << path;
-    } catch (const Exception &e) {
-      EXPECT_NE(e.Message.find("in item \"Evil\""), std::string::npos) << e.Message;
+    auto *item = new TDatumValue(files);
+    item->Path = path;
+    item->SetName("Evil");
+    for (TItemPathKind kind : {TItemPathKind::TargetFile, TItemPathKind::InstallSource, TItemPathKind::ImageFile}) {
+      try {
+        item->GetItemPath(kind);
+        ADD_FAILURE() << path;
+      } catch (const EUnsafePath &e) {
+        EXPECT_EQ(e.Message.rfind("TFileItem.GetItemPath: Unsafe path", 0), 0u) << e.Message;
+        EXPECT_NE(e.Message.find("in item \"Evil\""), std::string::npos) << e.Message;
+      }
     }
-    EXPECT_THROW(item.GetItemPath(TItemPathKind::InstallSource), Exception) << path;
-    delete &item;
+    delete item;
   }
   EXPECT_EQ(Add<TDatumValue>("a..b\\c..").GetItemPath(TItemPathKind::TargetFile), Shared + "a..b\\c..");
+}
+
+// A target folder that TargetPaths does not hold (a name nobody answered) would
+// put the file into the current directory.
+TEST_F(FileItemPaths, AnUnknownTargetFolderIsRefused) {
+  Manager->SetTargetPath("Docs", "D:\\MyDocs\\");
+  auto &item = Add<TDatumValue>("d.txt");
+  item.InstalTarget = "Nowhere";
+  try {
+    item.GetItemPath(TItemPathKind::TargetFile);
+    ADD_FAILURE();
+  } catch (const EUnsafePath &e) {
+    EXPECT_EQ(e.Message, "TFileItem.GetItemPath: Unknown target folder \"Nowhere\" in item \"d.txt\"");
+  }
 }
 
 TEST_F(FileItemPaths, NeedsInstallLooksThroughEveryLevel) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "base/exception.h"
 #include "base/file_utils.h"
 #include "base/properties.h"
@@ -10,6 +12,8 @@
 #include "install/file_group.h"
 #include "install/hooks.h"
 #include "install_fixture.h"
+#include "message_of.h"
+#include "platform/filesys.h"
 
 namespace run {
 namespace {
@@ -119,6 +123,50 @@ TEST_F(FilesManager, AskedPathFromAnInstalledCardWithoutAsking) {
   Manager->PrepareInstall(&window);
   EXPECT_EQ(Manager->TargetPaths.Lines, std::vector<std::string>{"Docs=D:\\MyDocs\\"});
   OnAskPathName = nullptr;
+}
+
+// An empty or damaged remembered-destination card or network file would block every
+// later run; the message names it so that a person can find and delete it.
+TEST_F(FilesManager, ADamagedCardOrNetworkFileIsNamed) {
+  RegisterDataSourceClasses();
+  const struct {
+    const char *File;
+    const char *Text;
+    const char *Message;
+  } cases[] = {
+      {"C:\\windows\\Oru\\OruMnger\\Bookcard\\_Editpla.Docs", "",
+       "Cannot read file \"C:\\windows\\Oru\\OruMnger\\bookcard\\_Editpla.Docs\": Invalid stream format"},
+      {"C:\\Apps\\OruNet.ini", "object TOruNetEnvir\r\n  Bad = 1\r\nend\r\n",
+       "Cannot read file \"C:\\Apps\\OruNet.ini\": Error reading TOruNetEnvir.Bad: Property does not exist"},
+  };
+  RunConfigPath = "C:\\Apps\\Course\\run.cfg";
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.File);
+    Put(c.File, c.Text);
+    auto manager = std::make_unique<TFilesManager>(nullptr);
+    manager->RunData.AskPathName = "Docs";
+    testing::TRecordingWindow window;
+    EXPECT_EQ(testing::MessageOf([&] { manager->PrepareInstall(&window); }), c.Message);
+    platform::FileDelete(c.File);
+  }
+  RunConfigPath.clear();
+}
+
+// A target folder nobody named (the question was cancelled) is refused while the
+// run is prepared, before any file is written, instead of landing in the current
+// directory.
+TEST_F(FilesManager, AnUnnamedTargetFolderIsRefusedBeforeAnythingIsWritten) {
+  Put(Medium + "first.txt", "first");
+  Put(Medium + "d.txt", "doc");
+  Add<TDatumValue>("first.txt");
+  Add<TDatumValue>("d.txt").InstalTarget = "Docs";
+  Manager->RunData.AskPathName = "Docs";
+  OnAskPathName = [](const std::string &) { return std::optional<std::string>(); };
+  testing::TRecordingWindow window;
+  EXPECT_THROW(Manager->PrepareInstall(&window), EUnsafePath);
+  OnAskPathName = nullptr;
+  EXPECT_FALSE(std::filesystem::exists(DriveC("windows/Oru/first.txt")));
+  EXPECT_FALSE(std::filesystem::exists("d.txt"));
 }
 
 TEST_F(FilesManager, PreparationCopiesTheNetworkEnvironment) {

@@ -1,5 +1,8 @@
 // The run program started as a process on media in a temporary prefix, answered
 // through standard input.
+#include "install/file_group.h"
+#include "outline/object_outline.h"
+#include "outline/sel_inst_node.h"
 #include "run/run_medium.h"
 
 namespace run {
@@ -126,6 +129,39 @@ TEST_F(EndToEnd, AFailureWhileCopyingGivesOneErrorBoxAndNoStart) {
   EXPECT_EQ(Started(), "");
 }
 
+TEST_F(EndToEnd, ADamagedGroupFileGivesOneErrorBoxNamingItAndNoStart) {
+  auto *group = new TFileGroup(Files);
+  group->Path = "lessons.grp";
+  new TDatumValue(group);
+  static_cast<TDatumValue *>(group->Components(0))->Path = "l1.txt";
+  WriteHost(DriveC("Src/l1.txt"), std::string(3000, 'l'));
+  Viewer("Lessons\\go.sh", "ENG", "English");
+  Build();
+  WriteHost(DriveC("Medium/lessons.grp"), "garbage");
+  const TOutcome run = Run("'C:\\Medium\\run.cfg'");
+  EXPECT_EQ(run.Exit, 0);
+  EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '['), 1) << run.Err;
+  EXPECT_NE(run.Err.find("Damaged group file \"C:/Medium/lessons.grp\": Invalid stream format"), std::string::npos)
+      << run.Err;
+  EXPECT_FALSE(Installed("l1.txt"));
+  EXPECT_EQ(Started(), "");
+}
+
+TEST_F(EndToEnd, AServerSendingMoreThanTheFileHoldsEndsTheRunWithOneBoxNamingTheUrl) {
+  File("a.endless", 1000);
+  Viewer("Lessons\\go.sh", "ENG", "English");
+  Build();
+  const TOutcome run = Run("'" + Url("/files/run.cfg") + "'");
+  EXPECT_NE(run.Err.find("Cannot load Url \"" + Url("/files/a.endless") + "\": the server sent more than 67536 bytes"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '['), 1) << run.Err;
+  EXPECT_FALSE(Installed("a.endless"));
+  EXPECT_EQ(Started(), "");
+  for (const auto &entry : std::filesystem::recursive_directory_iterator(DriveC("windows/Temporary Internet Files")))
+    EXPECT_FALSE(entry.is_regular_file()) << entry.path();
+}
+
 TEST_F(EndToEnd, WithoutArgumentsRunCfgBesideTheProgramAndOnlyTheFirstArgumentCounts) {
   File("a.dat", 10);
   Build();
@@ -136,6 +172,78 @@ TEST_F(EndToEnd, WithoutArgumentsRunCfgBesideTheProgramAndOnlyTheFirstArgumentCo
   std::filesystem::remove(DriveC("windows/Oru/a.dat"));
   EXPECT_EQ(Run("'C:\\Medium\\run.cfg' 'C:\\Other\\run.cfg'").Err, "");
   EXPECT_TRUE(Installed("a.dat"));
+}
+
+// A medium with optional components: group G (its own g.dat, leaves L1 with a.dat
+// and L2 with b.dat) and the single leaf S (s.dat); x.dat belongs to no component.
+class EndToEndComponents : public EndToEnd {
+protected:
+  void SetUp() override {
+    EndToEnd::SetUp();
+    for (const char *name : {"g.dat", "a.dat", "b.dat", "s.dat", "x.dat"})
+      File(name, 10);
+    // The book-card group stands in as a plain file of that path.
+    File(BookCardGroupPath, 10);
+    std::filesystem::create_directories(DriveC("Src/OruMnger/Bookcard"));
+    std::filesystem::rename(DriveC(std::string("Src/") + BookCardGroupPath),
+                            DriveC("Src/OruMnger/Bookcard/bookcard.grp"));
+    Viewer("Lessons\\go.sh", "ENG_A07", "English");
+    auto *outline = new TObjectOutline(Files);
+    outline->SetName("Components");
+    TSelInstNode *group = Component(*outline, outline->RootNode(), "\"CZ=Skupina\",\"EN=Group\"", "g.dat");
+    Component(*outline, group, "L1", "a.dat");
+    Component(*outline, group, "L2", "b.dat");
+    Component(*outline, outline->RootNode(), "S", "s.dat");
+    Build();
+  }
+  static TSelInstNode *Component(TObjectOutline &outline, TOutlineNode *parent, const char *text, const char *file) {
+    auto *node = new TSelInstNode(&outline);
+    node->Text = text;
+    node->FileList.Add(file);
+    outline.AddChild(parent, node);
+    return node;
+  }
+  std::vector<std::string> InstalledDats() {
+    std::vector<std::string> names;
+    for (const char *name : {"g.dat", "a.dat", "b.dat", "s.dat", "x.dat"})
+      if (Installed(name)) names.push_back(name);
+    return names;
+  }
+};
+
+TEST_F(EndToEndComponents, MovedComponentsAndTheirGroupsAreInstalled) {
+  // Available side after the start: 1 Group, 2 L1, 3 L2, 4 S. Move S, then the group.
+  const TOutcome run = Run("'C:\\Medium\\run.cfg'", "1.4 >\n1.1 >\n\n");
+  EXPECT_EQ(run.Err, "");
+  EXPECT_NE(run.Out.find("== Select components to install or upgrade ==\nAvailable Components:\nSelected "
+                         "Components:\n * 1.1. - Group\n   1.2.     L1\n"),
+            std::string::npos)
+      << run.Out;
+  EXPECT_EQ(InstalledDats(), (std::vector<std::string>{"g.dat", "a.dat", "b.dat", "s.dat"}));
+  EXPECT_TRUE(Installed("OruMnger/Bookcard/bookcard.grp"));
+  EXPECT_EQ(Started(), "ENG_A07\n");
+}
+
+TEST_F(EndToEndComponents, ALeafOfAGroupBringsTheGroupsOwnFiles) {
+  const TOutcome run = Run("'C:\\Medium\\run.cfg'", "1.3 >\n\n");
+  EXPECT_EQ(InstalledDats(), (std::vector<std::string>{"g.dat", "b.dat"})) << run.Out;
+}
+
+TEST_F(EndToEndComponents, OkWithNothingMovedInstallsTheBookCardGroupAlone) {
+  const TOutcome run = Run("'C:\\Medium\\run.cfg'", "\n");
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(InstalledDats(), std::vector<std::string>{});
+  EXPECT_TRUE(Installed("OruMnger/Bookcard/bookcard.grp"));
+  EXPECT_EQ(Started(), "ENG_A07\n");
+}
+
+TEST_F(EndToEndComponents, CancelInstallsNothingAndStartsNothing) {
+  const TOutcome run = Run("'C:\\Medium\\run.cfg'", "1.4 >\nc\n");
+  EXPECT_EQ(run.Exit, 0);
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(InstalledDats(), std::vector<std::string>{});
+  EXPECT_FALSE(Installed("OruMnger/Bookcard/bookcard.grp"));
+  EXPECT_EQ(Started(), "");
 }
 
 } // namespace

@@ -31,7 +31,7 @@ struct ProgressForm : TForm {
     Bar->SetMax(3);
   }
   void DoShow() override {
-    Message->SetCaption("Updating files ...");
+    Message->SetCaption(ShownMessage);
     PostMessage(WM_WORK);
   }
   void Dispatch(TMessage& message) override {
@@ -51,6 +51,7 @@ struct ProgressForm : TForm {
   TProgressBar* Bar;
   TLabel* Total;
   bool CloseAtEnd = true;
+  std::string ShownMessage = "Updating files ...";
 };
 
 TEST_F(ConsoleStatus, OnATerminalOneLineIsRedrawn) {
@@ -63,6 +64,18 @@ TEST_F(ConsoleStatus, OnATerminalOneLineIsRedrawn) {
                            "\rUpdating files ...  FILE2.DAT  [#############-------]  Total: 3000" + clear +
                            "\rUpdating files ...  FILE3.DAT  [####################]  Total: 3000" + clear +
                            "\rRun program...  FILE3.DAT  [####################]  Total: 3000" + clear + "\n");
+}
+
+TEST_F(ConsoleStatus, ControlCharactersInNamesAreShownNotObeyed) {
+  for (const bool terminal : {true, false}) {
+    Install("", terminal);
+    ProgressForm form;
+    form.ShownMessage = "Updating \x1b[2J\rfiles";
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    const std::string shown = Out.str();
+    EXPECT_NE(shown.find("Updating ^[[2J^Mfiles"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("\x1b[2J"), std::string::npos) << shown;
+  }
 }
 
 TEST_F(ConsoleStatus, ElsewhereOnlyTheMessagesAreWritten) {

@@ -54,10 +54,10 @@ TEST_F(Messages, MessageBoxesGoToStandardErrorUnderTheApplicationTitle) {
   SetApplicationTitle("Kurz (Setup)");
   ::testing::internal::CaptureStderr();
   MessageDlg("Restart \x8A", mtInformation);
-  MessageDlg("Broken", mtError);
+  MessageDlg("Broken \x1b[2J\rfile", mtError);  // control characters from a name are shown, not obeyed
   const std::string err = ::testing::internal::GetCapturedStderr();
   SetApplicationTitle(saved);
-  EXPECT_EQ(err, "\n[Kurz (Setup)] Information\nRestart \xC5\xA0\n\n[Kurz (Setup)] Error\nBroken\n");
+  EXPECT_EQ(err, "\n[Kurz (Setup)] Information\nRestart \xC5\xA0\n\n[Kurz (Setup)] Error\nBroken ^[[2J^Mfile\n");
   EXPECT_EQ(Out.str(), "");
 }
 

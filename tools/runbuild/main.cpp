@@ -65,7 +65,7 @@ class TConsoleHost : public IConvertHost {
 public:
   void ShowText(const std::string &text) override {
     ClearCount();
-    std::printf("  %s\n", AnsiToUtf8(text).c_str());
+    std::printf("  %s\n", AnsiToTerminal(text).c_str());
     std::fflush(stdout);
   }
   void Step() override {
@@ -91,14 +91,14 @@ private:
 void BuildCD(const std::string &master, std::size_t index) {
   std::unique_ptr<TInstallManager> builder = runbuild::ReadMaster(master);
   TRunCDRom *cd = runbuild::CDs(*builder).at(index);
-  std::printf("CD %s\n", AnsiToUtf8(runbuild::Describe(*cd)).c_str());
+  std::printf("CD %s\n", AnsiToTerminal(runbuild::Describe(*cd)).c_str());
   OnAdjustInstaller = [cd](TInstallManager &manager) { manager.CDRom = cd; };
   TConsoleHost host;
   builder->Host = &host;
   builder->BeforeExecute();
   builder->Execute();
   host.ClearCount();
-  std::printf("  %d steps, wrote %s\n", host.Steps, AnsiToUtf8(builder->ConfigFileName).c_str());
+  std::printf("  %d steps, wrote %s\n", host.Steps, AnsiToTerminal(builder->ConfigFileName).c_str());
 }
 
 void Run(const std::vector<std::string> &args) {

@@ -56,8 +56,9 @@ int LoadIndex(TCardIndex& index) {
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& error) {
-    if (index.LoadFailure().empty()) throw;
-    throw Exception(index.LoadFailure() + ": " + error.what());
+    const std::string& card = index.LoadFailure();
+    if (card.empty() || std::string(error.what()).find(card) != std::string::npos) throw;
+    throw Exception(card + ": " + error.what());
   }
 }
 

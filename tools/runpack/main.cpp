@@ -1,16 +1,15 @@
 // runpack: framed files and bare implode streams on the command line.
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "base/exception.h"
-#include "base/tool_runner.h"
 #include "base/format.h"
+#include "base/staged_files.h"
 #include "base/stream.h"
+#include "base/tool_runner.h"
 #include "compress/packed_stream.h"
 #include "compress/stream_codec.h"
 
@@ -64,8 +63,9 @@ std::unique_ptr<TStream> OpenInput(const std::string& path, bool needsSize) {
   return memory;
 }
 
-// Runs write with the output stream; a file is renamed into place only when write
-// returned, so a failed command leaves no OUT behind (nor changes an old one).
+// Runs write with the output stream; a file is put in place only when write
+// returned, so a failed command leaves no OUT behind (nor changes an old one), and
+// an OUT that cannot be replaced (read-only) is refused before any work.
 void WriteOutput(const std::string& path, const std::function<void(TStream&)>& write) {
   if (path == "-") {
     TStdStream out(stdout);
@@ -73,19 +73,13 @@ void WriteOutput(const std::string& path, const std::function<void(TStream&)>& w
     if (std::fflush(stdout) != 0) throw EStreamError("Stream write error");
     return;
   }
-  std::random_device random;
-  const std::string temp = Format("%s.runpack-%x.tmp", path, static_cast<unsigned>(random()));
-  try {
-    {
-      TFileStream out(temp, fmCreate);
-      write(out);
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0)
-      throw Exception(Format("Cannot rename %s to %s: %s", temp, path, std::string(std::strerror(errno))));
-  } catch (...) {
-    std::remove(temp.c_str());
-    throw;
-  }
+  TStagedFiles::CheckWritable(path);
+  TStagedFiles staged;
+  staged.Write(path, [&](const std::string& file) {
+    TFileStream out(file, fmCreate);
+    write(out);
+  });
+  staged.Commit();
 }
 
 void CopyRest(TStream& from, TStream& to) {

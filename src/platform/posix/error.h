@@ -11,4 +11,7 @@ void SetLastError(std::uint32_t code, std::string text = {});
 bool FailErrno(int error);
 bool Fail(std::uint32_t code, std::string text = {});
 
+// Why writing, replacing or deleting a read-only file fails (errAccessDenied).
+inline constexpr const char* ReadOnlyText = "Access is denied: the file is read-only.";
+
 } // namespace run::platform::posix

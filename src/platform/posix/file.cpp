@@ -1,12 +1,14 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/error.h"
+#include "platform/posix/disk_space.h"
 #include "platform/posix/dos_date.h"
 #include "platform/posix/error.h"
 #include "platform/posix/prefix.h"
@@ -23,7 +25,7 @@ bool MayOpen(const std::string& host, bool forWriting) {
   struct stat st;
   if (::stat(host.c_str(), &st) != 0) return true;  // open reports what is missing
   if (S_ISDIR(st.st_mode)) return posix::Fail(errAccessDenied);
-  if (forWriting && (st.st_mode & 0222) == 0) return posix::Fail(errAccessDenied);
+  if (forWriting && (st.st_mode & 0222) == 0) return posix::Fail(errAccessDenied, posix::ReadOnlyText);
   return true;
 }
 
@@ -48,6 +50,12 @@ FileHandle FileCreate(const std::string& path) {
   return Opened(::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
 }
 
+FileHandle FileCreateNew(const std::string& path) {
+  std::string host;
+  if (!posix::MapPath(path, host)) return InvalidFileHandle;
+  return Opened(::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+}
+
 std::int32_t FileRead(FileHandle handle, void* buffer, std::int32_t count) {
   if (count <= 0) return 0;
   const ssize_t n = ::read(Fd(handle), buffer, static_cast<size_t>(count));
@@ -57,6 +65,10 @@ std::int32_t FileRead(FileHandle handle, void* buffer, std::int32_t count) {
 
 std::int32_t FileWrite(FileHandle handle, const void* buffer, std::int32_t count) {
   if (count <= 0) return 0;
+  if (!posix::TakeDiskSpace(count)) {
+    posix::Fail(errDiskFull);
+    return -1;
+  }
   const ssize_t n = ::write(Fd(handle), buffer, static_cast<size_t>(count));
   if (n < 0) posix::FailErrno(errno);
   return static_cast<std::int32_t>(n);
@@ -74,6 +86,11 @@ bool FileTruncate(FileHandle handle) {
 
 void FileClose(FileHandle handle) {
   if (handle != InvalidFileHandle) ::close(Fd(handle));
+}
+
+bool FileTryLock(FileHandle handle) {
+  if (::flock(Fd(handle), LOCK_EX | LOCK_NB) == 0) return true;
+  return posix::FailErrno(errno);
 }
 
 std::int32_t FileGetDate(FileHandle handle) {

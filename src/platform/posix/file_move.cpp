@@ -15,8 +15,9 @@ bool FileMove(const std::string& from, const std::string& to) {
   if (!posix::MapPath(from, hostFrom) || !posix::MapPath(to, hostTo)) return false;
   struct stat st;
   // rename() would replace a read-only file; Windows refuses to.
-  if (::stat(hostTo.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || (st.st_mode & 0222) == 0))
-    return posix::Fail(errAccessDenied);
+  const bool exists = ::stat(hostTo.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) return posix::Fail(errAccessDenied);
+  if (exists && (st.st_mode & 0222) == 0) return posix::Fail(errAccessDenied, posix::ReadOnlyText);
   return std::rename(hostFrom.c_str(), hostTo.c_str()) == 0 || posix::FailErrno(errno);
 }
 

@@ -13,7 +13,7 @@ namespace run::platform {
 
 int ShowMessageBox(const std::string& text, const std::string& caption, std::uint32_t type) {
   const char* kind = (type & 0xF0) == mbIconError ? "Error" : (type & 0xF0) == mbIconInformation ? "Information" : "Message";
-  std::fprintf(stderr, "\n[%s] %s\n%s\n", AnsiToUtf8(caption).c_str(), kind, AnsiToUtf8(text).c_str());
+  std::fprintf(stderr, "\n[%s] %s\n%s\n", AnsiToTerminal(caption).c_str(), kind, AnsiToTerminal(text).c_str());
   if (::isatty(STDIN_FILENO)) {
     std::fputs("[OK: press Enter]\n", stderr);
     for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) {

@@ -197,7 +197,12 @@ std::string DriveRoot(char letter) {
   }
   struct stat linkStat;
   if (::lstat(link.c_str(), &linkStat) != 0) {
-    Fail(errPathNotFound, Format("Drive %s: is not mapped (no %s)", std::string(1, static_cast<char>(std::toupper(drive))), link));
+    // A prefix that is not a folder has no drives at all: say so, not that one is missing.
+    const std::string prefix = PrefixDir();
+    if (::stat(prefix.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      Fail(errPathNotFound, Format("The prefix %s (WINEPREFIX, else ~/.wine) is not a folder", prefix));
+    else
+      Fail(errPathNotFound, Format("Drive %s: is not mapped (no %s)", std::string(1, static_cast<char>(std::toupper(drive))), link));
     return {};
   }
   char resolved[PATH_MAX];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/config_io.h"
 #include "base/exception.h"
 #include "base/format.h"
 #include "base/properties.h"
@@ -27,9 +28,7 @@ namespace {
 // Every child of the manager is a list; anything else is a type error.
 TFileList &AsFileList(TComponent *c) {
   auto *list = dynamic_cast<TFileList *>(c);
-  if (!list)
-    throw Exception(
-        Format("TFileListManager: Invalid class typecast (%s \"%s\" is not a TFileList)", c->ClassName(), c->Name()));
+  if (!list) throw Exception(Format("TFileListManager: %s", ClassMismatchText(*c, "TFileList")));
   return *list;
 }
 } // namespace

@@ -6,8 +6,10 @@
 #include "base/file_utils.h"
 #include "base/format.h"
 #include "base/properties.h"
+#include "base/staged_files.h"
 #include "datasrc/book_card.h"
 #include "install/file_group.h"
+#include "install/file_item.h"
 #include "install/files_manager.h"
 #include "install/libman_info_value.h"
 #include "run/builder/cd_rom.h"
@@ -90,6 +92,13 @@ void TInstallManager::AddBookCards() {
     delete group;
 }
 
+std::int64_t TInstallManager::WriteOutput(const std::string &path,
+                                          const std::function<void(const std::string &)> &write) {
+  if (Outputs) return Outputs->Write(path, write);
+  write(path);
+  return GetFileSizeByName(path);
+}
+
 void TInstallManager::Execute() {
   if (!OnAdjustInstaller) throw Exception("TInstallManager.Execute: Missing OnAdjustInstaller");
   OnAdjustInstaller(*this);
@@ -105,6 +114,12 @@ void TInstallManager::Execute() {
 
   files.SelectFiles(ExpandFiles(cd.Files));
   AddBookCards();
+  // Before the medium is touched: every name must stay inside the image, and every
+  // file that will be replaced must be writable.
+  for (TComponent *c : files.ComponentList())
+    if (auto *item = dynamic_cast<TFileItem *>(c))
+      TStagedFiles::CheckWritable(item->GetItemPath(TItemPathKind::ImageFile));
+  TStagedFiles::CheckWritable(ConfigFileName);
 
   for (int index = 0; index < cd.Instances.Count(); ++index)
     cd.RunData.Options |= cd.Instance(index).Viewer()->Options;
@@ -112,13 +127,20 @@ void TInstallManager::Execute() {
 
   ShowText("Reading the source files");
   files.ReadSourceInfoAll();
+  TStagedFiles outputs;
+  Outputs = &outputs;
+  struct TDone {
+    TStagedFiles *&Outputs;
+    ~TDone() { Outputs = nullptr; }
+  } done{Outputs};
   ShowText("Writing the CD image");
   files.ConvertAll();
   ViewerManager().FillViewers(cd, files.Viewers);
 
   ShowText(Format("Writing %s", ConfigFileName));
-  WriteRunConfig(files, ConfigFileName);
-  // The checksums of the whole image, for a run to refuse a damaged file.
+  WriteOutput(ConfigFileName, [&](const std::string &file) { WriteRunConfig(files, file); });
+  outputs.Commit();
+  // The checksums of the whole image as it now stands, for a run to refuse a damaged file.
   const std::string configDir = ConfigFileName.substr(0, ConfigFileName.find_last_of("\\/") + 1);
   StringToFile(MediumHashList(DestPrgPath, configDir), configDir + MediumHashFileName);
 }

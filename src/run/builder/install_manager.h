@@ -2,6 +2,7 @@
 // a CD from a master description.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 
 namespace run {
 
+class TStagedFiles;
 class TCDRomManager;
 class TFileListManager;
 class TFilesManager;
@@ -29,6 +31,12 @@ public:
 
   // Run-time: the CD the configuration is built for; the hook sets it.
   TRunCDRom *CDRom = nullptr;
+  // Run-time: the medium's files being written while Execute runs; none otherwise.
+  TStagedFiles *Outputs = nullptr;
+
+  // Writes a file of the medium through write (given the name to write to): staged
+  // in Outputs during a build, straight to path otherwise. The size written.
+  std::int64_t WriteOutput(const std::string &path, const std::function<void(const std::string &)> &write);
 
   // The managers of the master description: each the first child of its class,
   // an unnamed empty one created when there is none.

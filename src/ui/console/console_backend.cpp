@@ -126,7 +126,9 @@ void TConsoleBackend::RefreshStatus() {
     if (FStatusOpen && line == FStatusLine) return;
     FStatusLine = line;
     FStatusOpen = true;
-    Write("\r" + line + "\x1b[K");
+    WriteRaw("\r");
+    Write(line);
+    WriteRaw("\x1b[K");
     return;
   }
   const std::string message = StatusMessage(parts);
@@ -141,6 +143,8 @@ void TConsoleBackend::EndStatusLine() {
   Write("\n");
 }
 
-void TConsoleBackend::Write(const std::string& text) { *FOptions.Out << AnsiToUtf8(text) << std::flush; }
+void TConsoleBackend::Write(const std::string& text) { WriteRaw(AnsiToTerminal(text)); }
+
+void TConsoleBackend::WriteRaw(const std::string& bytes) { *FOptions.Out << bytes << std::flush; }
 
 } // namespace run::ui::console

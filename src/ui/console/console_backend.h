@@ -69,7 +69,10 @@ private:
   template <class F> void Guarded(F&& handler);
   void RefreshStatus();
   void EndStatusLine();
+  // An ANSI text as the user should see it: control characters shown, not acted on.
   void Write(const std::string& text);
+  // Bytes for the terminal as they are (the status line's own cursor commands).
+  void WriteRaw(const std::string& bytes);
 
   TConsoleOptions FOptions;
   std::deque<TPosted> FQueue;

@@ -37,4 +37,9 @@ void SelectEntry(TControl& list, int entry) {
   list.Click();
 }
 
+bool SendListKey(TControl& list, char key) {
+  auto* grid = dynamic_cast<TDrawGrid*>(&list);
+  return grid && grid->KeyPress(key);
+}
+
 } // namespace run::ui::console

@@ -19,5 +19,7 @@ int SelectedEntry(const TControl& list);
 // Selects the entry as a user's click does: the selection moves, then the list's
 // OnClick runs.
 void SelectEntry(TControl& list, int entry);
+// Presses a key in the list (on its current entry); false when the list has no use for it.
+bool SendListKey(TControl& list, char key);
 
 } // namespace run::ui::console

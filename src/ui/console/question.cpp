@@ -41,6 +41,11 @@ std::string Prompt(const TForm& form, const TFormParts& parts) {
   if (parts.Edit) add("new text, =text as typed, = to clear");
   if (parts.Lists.size() == 1) add("entry number");
   if (parts.Lists.size() > 1) add("list.entry number");
+  for (const TControl* list : parts.Lists)
+    if (const auto* grid = dynamic_cast<const TDrawGrid*>(list); grid && grid->HasRowKeys()) {
+      add(parts.Lists.size() > 1 ? "list.entry+ or - = expand or collapse" : "entry+ or - = expand or collapse");
+      break;
+    }
   for (const TButtonControl* button : parts.Buttons)
     if (button != parts.DefaultButton && button != parts.CancelButton) {
       add("button");
@@ -79,11 +84,16 @@ int Number(const std::string& text) {
 struct TSelect {
   TControl* List;
   int Entry;
+  char Key = 0;  // a key for the list after selecting: '+', '-' or '*'
 };
 using TAction = std::variant<TSelect, TButtonControl*>;
 
+bool IsListKey(char c) { return c == '+' || c == '-' || c == '*'; }
+
 // The action of one word, or an empty text with the reason in error.
-bool ParseWord(const TFormParts& parts, const std::string& word, TAction& action, std::string& error) {
+bool ParseWord(const TFormParts& parts, std::string word, TAction& action, std::string& error) {
+  const char key = word.size() > 1 && IsListKey(word.back()) ? word.back() : 0;
+  if (key) word.pop_back();
   const std::size_t dot = word.find('.');
   const int listNumber = dot == std::string::npos ? 1 : Number(word.substr(0, dot));
   const int entry = Number(dot == std::string::npos ? word : word.substr(dot + 1));
@@ -97,7 +107,7 @@ bool ParseWord(const TFormParts& parts, const std::string& word, TAction& action
       error = Format("There is no entry %s", word);
       return false;
     }
-    action = TSelect{list, entry};
+    action = TSelect{list, entry, key};
     return true;
   }
   for (TButtonControl* button : parts.Buttons)
@@ -170,11 +180,15 @@ std::string ApplyAnswer(TForm& form, const std::string& line) {
     ClickDefault(form);
     return {};
   }
+  // A line that clicked no button confirms, unless it worked on rows (a key, or a
+  // selection among several lists, as in moving between two trees).
   bool clicked = false;
   for (const TAction& action : actions) {
     if (form.ModalResult() != mrNone) break;
     if (const auto* select = std::get_if<TSelect>(&action)) {
       SelectEntry(*select->List, select->Entry);
+      if (select->Key) SendListKey(*select->List, select->Key);
+      if (select->Key || parts.Lists.size() > 1) clicked = true;
     } else {
       std::get<TButtonControl*>(action)->Click();
       clicked = true;

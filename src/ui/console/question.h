@@ -14,10 +14,12 @@
 //    be given;
 //  - otherwise the line holds words separated by blanks, done in order: a number
 //    selects that entry of the first list ("2.3": entry 3 of the second list), a
-//    button's caption clicks it; on a form with an edit, a line that is not made
-//    of such words becomes the edit's text;
-//  - an empty line, a new text, or a line that clicked no button, then clicks the
-//    default button.
+//    button's caption (case ignored) clicks it; a number followed by "+", "-" or
+//    "*" ("1.2+") selects the entry and presses that key in its list (a tree
+//    expands, collapses or fully expands the row);
+//  - an empty line, or one that clicked no button, then clicks the default button;
+//    a line that pressed a key in a list, or selected an entry on a form with
+//    several lists, does not.
 #pragma once
 
 #include <string>
