@@ -1,19 +1,50 @@
-// The object text reader on any input: it never crashes, and whatever it reads goes
-// through the binary form and the text writer and reads back to the same bytes.
+// Object files on any input through runobj's conversions (object text, or the binary
+// form or framed data a mutation made of it): reading never crashes, and whatever is
+// read converts to the binary form, from which text -> binary -> text is a fixed point
+// after one cycle and binary -> text -> binary gives the same bytes.
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
-#include "../tests/base/object_round_trip.h"
+#include "base/exception.h"
+#include "runobj/object_file.h"
+
+namespace {
+
+runobj::TObjectFile Open(const std::string& bytes) {
+  return runobj::TObjectFile("input", std::make_unique<run::TMemoryStream>(bytes));
+}
+
+std::string ToBinary(const std::string& bytes) {
+  runobj::TObjectFile file = Open(bytes);
+  run::TMemoryStream out;
+  runobj::WriteBinary(file, out);
+  return out.Bytes();
+}
+
+std::string ToText(const std::string& bytes) {
+  runobj::TObjectFile file = Open(bytes);
+  run::TMemoryStream out;
+  runobj::WriteText(file, out);
+  return out.Bytes();
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  std::string binary;
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  std::string binary, text;
+  bool wasText = false;
   try {
-    binary = run::test::TextToBinary(text);
-  } catch (const run::EParserError&) {
+    wasText = !Open(input).Binary();
+    binary = ToBinary(input);
+    text = ToText(binary);
+  } catch (const run::Exception&) {
+    // Only a binary form may hold what object text cannot say.
+    if (wasText && !binary.empty()) std::abort();
     return 0;
   }
-  const std::string written = run::test::BinaryToText(binary);
-  if (run::test::TextToBinary(written) != binary) std::abort();
+  if (ToBinary(text) != binary) std::abort();
+  if (ToText(ToBinary(text)) != text) std::abort();
   return 0;
 }

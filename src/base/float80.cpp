@@ -1,7 +1,9 @@
 #include "base/float80.h"
 
 #include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace run {
 
@@ -55,6 +57,47 @@ double ExtendedToDouble(const TExtended80& bytes) {
   const int e = (exponent == 0 ? 1 : exponent) - ExtendedBias - 63;
   const double magnitude = std::ldexp(static_cast<double>(significand), e);
   return negative ? -magnitude : magnitude;
+}
+
+bool TextToExtended(std::string_view text, TExtended80& bytes) {
+  if constexpr (!LongDoubleIsExtended) {
+    return false;
+  } else {
+    long double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return false;
+    std::memcpy(bytes.data(), &value, bytes.size());
+    return true;
+  }
+}
+
+bool ExtendedToText(const TExtended80& bytes, std::string& text) {
+  if constexpr (!LongDoubleIsExtended) {
+    return false;
+  } else {
+    long double value = 0;
+    std::memcpy(&value, bytes.data(), bytes.size());
+    if (!std::isfinite(value)) return false;
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string digits(buffer, result.ptr);
+    // Zeros added to the significand keep the value and mark the text as extended.
+    const std::size_t exponent = std::min(digits.find('e'), digits.size());
+    std::string mantissa = digits.substr(0, exponent);
+    int significant = 0;
+    bool leading = true;
+    for (const char c : mantissa) {
+      if (c < '0' || c > '9') continue;
+      leading = leading && c == '0';
+      if (!leading) ++significant;
+    }
+    if (mantissa.find('.') == std::string::npos) mantissa += '.';
+    mantissa.append(static_cast<std::size_t>(std::max(0, DoubleDigits + 1 - significant)), '0');
+    text = mantissa + digits.substr(exponent);
+    // Encodings no arithmetic produces (unnormals, pseudo-denormals) have no text.
+    TExtended80 back{};
+    return TextToExtended(text, back) && back == bytes;
+  }
 }
 
 } // namespace run

@@ -91,7 +91,7 @@ void PutValue(std::string& b, const TValueNode& v) {
     break;
   }
   case vaExtended: {
-    const TExtended80 e = DoubleToExtended(v.Float);
+    const TExtended80 e = v.Extended != TExtended80{} ? v.Extended : DoubleToExtended(v.Float);
     PutType(b, vaExtended);
     b.append(reinterpret_cast<const char*>(e.data()), e.size());
     break;

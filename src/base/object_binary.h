@@ -8,18 +8,28 @@
 #include <string>
 #include <string_view>
 
+#include "base/exception.h"
+
 #include "base/object_value.h"
 #include "base/stream.h"
 
 namespace run {
+
+// A binary object form that cannot be read; Offset is the stream position where the
+// record, name or value in error begins.
+class EBinaryReadError : public EReadError {
+public:
+  EBinaryReadError(std::string message, std::int64_t offset) : EReadError(std::move(message)), Offset(offset) {}
+  std::int64_t Offset;
+};
 
 void WriteBinarySignature(TStream& out);
 // Anything but "TPF0": EReadError("Invalid stream format").
 void ReadBinarySignature(TStream& in);
 
 // Reads one object record with its children from in's current position and pushes
-// it into sink, each property as soon as its value has been read. Every failure is an
-// EReadError: "Stream read error" for data that ends early or declares more bytes
+// it into sink, each property as soon as its value has been read. Every failure of
+// the data is an EBinaryReadError: "Stream read error" for data that ends early or declares more bytes
 // than remain, "Invalid property value" for an unknown value type, "Invalid stream
 // format" for a malformed record or nesting deeper than MaxObjectNesting. On success
 // the stream stands just after the record.

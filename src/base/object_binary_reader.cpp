@@ -17,16 +17,13 @@ namespace run {
 
 namespace {
 
-[[noreturn]] void Truncated() { throw EReadError("Stream read error"); }
-[[noreturn]] void BadFormat() { throw EReadError("Invalid stream format"); }
-[[noreturn]] void BadValue() { throw EReadError("Invalid property value"); }
-
 // Reads ahead in blocks and hands what it did not use back to the stream at the end.
 class TBinaryReader {
 public:
   explicit TBinaryReader(TStream& in) : In(in) {
     const std::int64_t position = in.Position();
     Unbuffered = std::max<std::int64_t>(0, in.Size() - position);
+    Taken = Mark = position;
   }
 
   void Finish() {
@@ -38,6 +35,14 @@ public:
   void ReadValue(TValueNode& value, int level);
 
 private:
+  // The stream position of the next byte to read.
+  std::int64_t Offset() const { return Taken - static_cast<std::int64_t>(End - Pos); }
+  // Errors name the start of the record, name or value being read.
+  [[noreturn]] void Fail(const char* message) const { throw EBinaryReadError(message, Mark); }
+  [[noreturn]] void Truncated() const { Fail("Stream read error"); }
+  [[noreturn]] void BadFormat() const { Fail("Invalid stream format"); }
+  [[noreturn]] void BadValue() const { Fail("Invalid property value"); }
+
   std::uint8_t Byte() {
     if (Pos == End) Fill();
     return Buffer[Pos++];
@@ -66,6 +71,8 @@ private:
 
   TStream& In;
   std::int64_t Unbuffered;  // bytes of the stream not yet in Buffer
+  std::int64_t Taken;       // stream position after the bytes taken from it
+  std::int64_t Mark;        // where the item being read began
   std::size_t Pos = 0, End = 0;
   char Buffer[4096];
   TObjectHeader Header;
@@ -86,6 +93,7 @@ void TBinaryReader::Fill() {
   Pos = 0;
   End = static_cast<std::size_t>(got);
   Unbuffered -= got;
+  Taken += got;
 }
 
 void TBinaryReader::Bytes(char* out, std::size_t count) {
@@ -98,6 +106,7 @@ void TBinaryReader::Bytes(char* out, std::size_t count) {
         out += n;
         count -= static_cast<std::size_t>(n);
         Unbuffered -= n;
+        Taken += n;
       }
       return;
     }
@@ -123,6 +132,7 @@ std::int64_t TBinaryReader::Integer(std::uint8_t type) {
 void TBinaryReader::ReadValue(TValueNode& v, int level) {
   using enum TValueType;
   ClearValue(v);
+  Mark = Offset();
   const std::uint8_t type = Byte();
   switch (static_cast<TValueType>(type)) {
   case vaNull: case vaFalse: case vaTrue: case vaNil:
@@ -154,6 +164,7 @@ void TBinaryReader::ReadValue(TValueNode& v, int level) {
     Bytes(reinterpret_cast<char*>(e.data()), e.size());
     v.Type = vaExtended;
     v.Float = ExtendedToDouble(e);
+    if (DoubleToExtended(v.Float) != e) v.Extended = e;
     break;
   }
   case vaSingle:
@@ -205,6 +216,7 @@ void TBinaryReader::ReadValue(TValueNode& v, int level) {
         if (Byte() != static_cast<std::uint8_t>(vaList)) BadValue();
       }
       for (std::uint8_t n = Byte(); n != 0; n = Byte()) {
+        Mark = Offset() - 1;
         TPropertyValue& p = item.Properties.emplace_back();
         String(p.Path, n);
         ReadValue(p.Value, level + 1);
@@ -217,6 +229,7 @@ void TBinaryReader::ReadValue(TValueNode& v, int level) {
 }
 
 void TBinaryReader::ReadObject(TObjectSink& sink, int level) {
+  Mark = Offset();
   if (level > MaxObjectNesting) BadFormat();
   Header.Flags = 0;
   Header.Position.reset();
@@ -231,6 +244,7 @@ void TBinaryReader::ReadObject(TObjectSink& sink, int level) {
   ShortString(Header.Name);
   sink.BeginObject(Header);
   for (std::uint8_t n = Byte(); n != 0; n = Byte()) {
+    Mark = Offset() - 1;
     String(Path, n);
     if (const TRawPropertyScanner scan = FindRawProperty(Path)) {
       ClearValue(Value);

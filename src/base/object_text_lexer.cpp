@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/codepage.h"
+#include "base/float80.h"
 #include "base/format.h"
 #include "base/object_text_parser.h"
 #include "base/text.h"
@@ -20,6 +21,9 @@ constexpr auto CharClass = [] {
   for (int c = 'A'; c <= 'Z'; ++c) t[c] |= cIdentStart | cIdent;
   for (int c = 'a'; c <= 'z'; ++c) t[c] |= cIdentStart | cIdent;
   t['_'] |= cIdentStart | cIdent;
+  // Bytes of UTF-8 sequences, so that names written by designers that allow letters
+  // beyond ASCII read as names too.
+  for (int c = 0x80; c <= 0xFF; ++c) t[c] |= cIdentStart | cIdent;
   for (int c = '0'; c <= '9'; ++c) t[c] |= cIdent | cDigit | cHex | cFloat;
   for (int c : {'A', 'B', 'C', 'D', 'E', 'F', 'a', 'b', 'c', 'd', 'e', 'f'}) t[c] |= cHex;
   for (int c : {'.', 'e', 'E', '+', '-'}) t[c] |= cFloat;
@@ -79,9 +83,44 @@ bool ParseCurrency(std::string_view text, std::int64_t& result) {
   return true;
 }
 
+// The digits of a float text's significand from its first non-zero one on.
+int SignificantDigits(std::string_view text) {
+  int count = 0;
+  for (const char c : text) {
+    if (c == 'e' || c == 'E') break;
+    if (Is(c, cDigit) && (count > 0 || c != '0')) ++count;
+  }
+  return count;
+}
+
+// Strict UTF-8 (no overlong forms, no surrogates, nothing beyond U+10FFFF) as UTF-16.
+bool DecodeUtf8(std::string_view bytes, std::u16string& out) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    const int length = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    if (length == 0 || i + length > bytes.size()) return false;
+    char32_t c = length == 1 ? b : b & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(bytes[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      c = c << 6 | (next & 0x3F);
+    }
+    static constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < Smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    if (c >= 0x10000) {
+      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(c);
+    }
+    i += static_cast<std::size_t>(length);
+  }
+  return true;
+}
+
 } // namespace
 
-TObjectTextLexer::TObjectTextLexer(TStream& input) : Input(input), BufferPos(input.Position()) {
+TObjectTextLexer::TObjectTextLexer(TStream& input) : Input(input), StartPos(input.Position()), BufferPos(StartPos) {
   Buffer[0] = 0;
 }
 
@@ -108,6 +147,8 @@ bool TObjectTextLexer::Refill() {
   if (lf != std::string_view::npos) LineEnd = lf + 1;
   else if (InputDone && DataEnd <= Window) LineEnd = DataEnd;
   else Error("Line too long");
+  // Editors may put a UTF-8 byte order mark before the text.
+  if (BufferPos == StartPos && LineEnd >= 3 && std::memcmp(Buffer, "\xEF\xBB\xBF", 3) == 0) Pos = TokenStart = 3;
   return true;
 }
 
@@ -193,6 +234,16 @@ std::int64_t TObjectTextLexer::Integer() const {
 void TObjectTextLexer::Float(TValueNode& value) const {
   const char* begin = Buffer + TokenStart;
   const char* end = Buffer + Pos - (FloatType != 0 ? 1 : 0);
+  // More digits than a double holds: the value as an extended, exactly.
+  if (FloatType == 0 && SignificantDigits({begin, end}) > DoubleDigits) {
+    TExtended80 e{};
+    if (TextToExtended({begin, end}, e)) {
+      value.Type = TValueType::vaExtended;
+      value.Float = ExtendedToDouble(e);
+      if (DoubleToExtended(value.Float) != e) value.Extended = e;
+      return;
+    }
+  }
   double d = 0;
   const auto [stop, ec] = std::from_chars(begin, end, d);
   if (ec != std::errc() || stop != end) Error("Invalid property value");
@@ -225,6 +276,8 @@ void TObjectTextLexer::ReadString(TValueNode& value, bool continued) {
   if (!continued) {
     Wide = false;
     HighEscapes.clear();
+    QuotedRuns.clear();
+    QuotedBytes.clear();
   }
   const auto append = [&](const char* from, std::size_t count) {
     if (!Wide) {
@@ -236,20 +289,27 @@ void TObjectTextLexer::ReadString(TValueNode& value, bool continued) {
   for (;;) {
     if (Buffer[Pos] == '\'') {
       ++Pos;
+      // While narrow the quoted bytes stand in the value itself; once wide, in QuotedBytes.
+      const std::size_t at = Wide ? value.WStr.size() : value.Str.size(), begin = Wide ? QuotedBytes.size() : at;
+      const auto take = [&](const char* from, std::size_t count) {
+        append(from, count);
+        if (Wide) QuotedBytes.append(from, count);
+      };
       for (;;) {
         const std::size_t run = Pos;
         while (!Is(Buffer[Pos], cStringStop)) ++Pos;
-        append(Buffer + run, Pos - run);
+        take(Buffer + run, Pos - run);
         if (Buffer[Pos] == '\'') {
           if (Buffer[++Pos] != '\'') break;
-          append("'", 1);
+          take("'", 1);
           ++Pos;
         } else if (Buffer[Pos] == 0 && Pos < LineEnd) {  // a 0 byte inside the quotes
-          append(Buffer + Pos++, 1);
+          take(Buffer + Pos++, 1);
         } else {
           Error("Invalid string constant");
         }
       }
+      QuotedRuns.push_back({at, begin, (Wide ? QuotedBytes.size() : value.Str.size()) - begin});
     } else if (Buffer[Pos] == '#') {
       if (!Is(Buffer[++Pos], cDigit)) Error("Invalid string constant");
       unsigned code = 0;
@@ -266,6 +326,11 @@ void TObjectTextLexer::ReadString(TValueNode& value, bool continued) {
           next += escaped ? 1 : 0;
           value.WStr += escaped ? char16_t{byte} : AnsiCharToWide(byte);
         }
+        for (TQuotedRun& run : QuotedRuns) {
+          const std::size_t begin = QuotedBytes.size();
+          QuotedBytes.append(value.Str, run.Begin, run.Length);
+          run.Begin = begin;
+        }
         value.Str.clear();
       }
       if (Wide) {
@@ -279,6 +344,31 @@ void TObjectTextLexer::ReadString(TValueNode& value, bool continued) {
       return;
     }
   }
+}
+
+// Texts written in UTF-8 (as some designers write them) hold their non-ASCII
+// characters as UTF-8 in the quotes; in a wide string these are taken as UTF-8 when
+// every quoted part is valid UTF-8 and one has such a character. Code page 1250 text
+// is practically never valid UTF-8, so it keeps being read as code page 1250.
+void TObjectTextLexer::FinishString(TValueNode& value) {
+  if (!Wide) return;
+  std::vector<std::u16string> decoded;
+  bool beyondAscii = false;
+  for (const TQuotedRun& run : QuotedRuns) {
+    std::u16string& text = decoded.emplace_back();
+    if (!DecodeUtf8(std::string_view(QuotedBytes).substr(run.Begin, run.Length), text)) return;
+    beyondAscii = beyondAscii || text.size() != run.Length;
+  }
+  if (!beyondAscii) return;
+  std::u16string result;
+  std::size_t done = 0;
+  for (std::size_t i = 0; i < QuotedRuns.size(); ++i) {
+    result.append(value.WStr, done, QuotedRuns[i].At - done);
+    result += decoded[i];
+    done = QuotedRuns[i].At + QuotedRuns[i].Length;
+  }
+  result.append(value.WStr, done);
+  value.WStr = std::move(result);
 }
 
 // Pairs of hexadecimal digits, blanks between pairs, up to `}`; the bytes are

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
   // Decodes the string token into value, after what earlier parts (joined by `+`)
   // left there when continued; the value becomes vaString or vaWString.
   void ReadString(TValueNode& value, bool continued);
+  // After the last part of a string: a wide string whose quoted parts are all UTF-8
+  // takes them as UTF-8 rather than code page 1250.
+  void FinishString(TValueNode& value);
   // After the `{` token: the bytes up to `}`; `}` is then the current token.
   void ReadBinary(TValueNode& value);
 
@@ -53,6 +57,7 @@ private:
 
   TStream& Input;
   bool InputDone = false;
+  const std::int64_t StartPos;  // input position of the text's first byte
   std::int64_t BufferPos;   // input position of Buffer[0]
   std::size_t Pos = 0;      // next byte to scan
   std::size_t LineEnd = 0;  // end of the complete lines in the buffer
@@ -66,6 +71,13 @@ private:
   // while it was narrow.
   bool Wide = false;
   std::vector<std::size_t> HighEscapes;
+  // Its quoted parts: where each begins in the value, and where its bytes lie: in
+  // the value's Str while the string is narrow, in QuotedBytes once it is wide.
+  struct TQuotedRun {
+    std::size_t At, Begin, Length;
+  };
+  std::vector<TQuotedRun> QuotedRuns;
+  std::string QuotedBytes;
 };
 
 } // namespace run

@@ -38,7 +38,8 @@ void TObjectTextParser::ParseBlock(TObjectSink& sink, int level) {
   sink.EndObject();
 }
 
-// `object`, `inherited` or `inline`, then `Class` or `Name: Class`, then `[n]`.
+// `object`, `inherited` or `inline`, then `Class` or `Name: Class`, then `[n]`. Both
+// names may be dotted (`Vcl.StdCtrls.TButton`), as some designers write them.
 void TObjectTextParser::ParseHeader() {
   Header.Flags = 0;
   Header.Position.reset();
@@ -47,13 +48,11 @@ void TObjectTextParser::ParseHeader() {
   else Lexer.ExpectKeyword("object");
   Lexer.NextToken();
   Header.Name.clear();
-  Header.ClassName = Lexer.Identifier();
-  Lexer.NextToken();
+  ParsePath(Header.ClassName);
   if (Lexer.IsSymbol(':')) {
     Lexer.NextToken();
     Header.Name.swap(Header.ClassName);
-    Header.ClassName = Lexer.Identifier();
-    Lexer.NextToken();
+    ParsePath(Header.ClassName);
   }
   if (Lexer.IsSymbol('[')) {
     Lexer.NextToken();
@@ -122,7 +121,7 @@ void TObjectTextParser::ParseString(TValueNode& value) {
   for (bool continued = false;; continued = true) {
     Lexer.ReadString(value, continued);
     Lexer.NextToken();
-    if (!Lexer.IsSymbol('+')) return;
+    if (!Lexer.IsSymbol('+')) return Lexer.FinishString(value);
     Lexer.NextToken();
     if (Lexer.Token() != TToken::String) Lexer.Error("String expected");
   }

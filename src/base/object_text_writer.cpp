@@ -5,6 +5,7 @@
 
 #include "base/codepage.h"
 #include "base/exception.h"
+#include "base/float80.h"
 
 namespace run {
 
@@ -39,9 +40,9 @@ void AppendCurrency(std::string& out, std::int64_t times10000) {
 }
 
 // What the text of a string consists of: narrow strings are written byte by byte,
-// wide strings character by character, where a character below 256 that code page
-// 1250 has is written as its byte and every other as #n; a #n of 256 or more is
-// what makes the text read back wide.
+// wide strings character by character, printable ASCII in quotes and every other
+// character as #n, so that their text is the same in any code page; a #n of 256 or
+// more is what makes the text read back wide.
 struct TNarrowChars {
   std::string_view S;
   bool Printable(std::size_t i) const { return static_cast<unsigned char>(S[i]) >= ' ' && S[i] != '\''; }
@@ -56,9 +57,9 @@ struct TNarrowChars {
 
 struct TWideChars {
   std::u16string_view S;
-  bool Printable(std::size_t i) const { return S[i] >= u' ' && S[i] != u'\'' && S[i] < 256 && WideCharToAnsi(S[i]) >= 0; }
+  bool Printable(std::size_t i) const { return S[i] >= u' ' && S[i] != u'\'' && S[i] < 128; }
   bool Pair(std::size_t) const { return false; }
-  char Byte(std::size_t i) const { return static_cast<char>(WideCharToAnsi(S[i])); }
+  char Byte(std::size_t i) const { return static_cast<char>(S[i]); }
   unsigned Code(std::size_t i) const { return S[i]; }
 };
 
@@ -188,7 +189,8 @@ void TTextObjectWriter::WriteValue(const TValueNode& v, int level, bool lineStar
 
 // The shortest text that reads back as the same number, with the letter of its type;
 // an untyped float always shows a point or an exponent, so it does not read back as
-// an integer.
+// an integer. Where long double is not the extended type, an extended value beyond
+// double precision is written as the nearest double.
 void TTextObjectWriter::WriteFloat(const TValueNode& v) {
   if (v.Type == TValueType::vaSingle) {
     const auto f = static_cast<float>(v.Float);
@@ -196,6 +198,15 @@ void TTextObjectWriter::WriteFloat(const TValueNode& v) {
     AppendNumber(Buffer, f);
     Buffer += 's';
     return;
+  }
+  if (v.Type == TValueType::vaExtended && v.Extended != TExtended80{}) {
+    // Beyond double precision: as many digits as read back the same extended value.
+    std::string text;
+    if (ExtendedToText(v.Extended, text)) {
+      Buffer += text;
+      return;
+    }
+    if (LongDoubleIsExtended) throw EStreamError("Invalid floating point value");
   }
   if (!std::isfinite(v.Float)) throw EStreamError("Invalid floating point value");
   const std::size_t start = Buffer.size();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/float80.h"
+
 namespace run {
 
 enum class TValueType : std::uint8_t {
@@ -49,6 +51,9 @@ struct TValueNode {
   TValueType Type = TValueType::vaNull;
   std::int64_t Int = 0;                  // vaInt64; vaCurrency as the value times 10000
   double Float = 0;                      // vaExtended, vaSingle, vaDate
+  // vaExtended whose value a double does not hold exactly (read from a binary form,
+  // or from a text of more digits than a double has): its bytes; else all zero.
+  TExtended80 Extended{};
   std::string Str;                       // vaString, vaIdent (possibly dotted), vaBinary bytes
   std::u16string WStr;                   // vaWString
   std::vector<std::string> Set;          // vaSet member names (an integer member as its decimal text)

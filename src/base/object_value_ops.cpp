@@ -17,6 +17,7 @@ void ClearValue(TValueNode& value) {
   value.Type = TValueType::vaNull;
   value.Int = 0;
   value.Float = 0;
+  value.Extended = {};
   value.Str.clear();
   value.WStr.clear();
   value.Set.clear();

@@ -20,7 +20,7 @@ const std::string Sample =
     "object Manager: TTestManager\r\n"
     "  Path = 'Data\\'\r\n"
     "  Version = 2\r\n"
-    "  WideTitle = 'P'#345'\xEDru'#269'ka '#20013\r\n"
+    "  WideTitle = 'P'#345#237'ru'#269'ka '#20013\r\n"
     "  When = 45000.5d\r\n"
     "  Price = 12.5c\r\n"
     "  Scale = 0.25s\r\n"

@@ -260,6 +260,33 @@ TEST_F(BinaryObject, RejectsMalformedRecords) {
   EXPECT_EQ(ReadError(deep.substr(4, deep.size() - 5), true), "no error");
 }
 
+// A damaged record names where the record, property name or value in error begins,
+// counted from the start of the stream.
+TEST_F(BinaryObject, ReportsWhereTheDamageBegins) {
+  const std::string full = Written();
+  const std::size_t size = full.find("Size") - 1;  // the length byte of the name
+  const struct {
+    std::string Bytes;
+    std::int64_t Offset;
+  } cases[] = {
+      {"XY" + full.substr(0, 30), 2 + 25},                        // the set value, cut: from its type byte
+      {"XY" + full.substr(0, size) + "\x04Size\x63", 2 + static_cast<std::int64_t>(size) + 5},  // unknown value type
+      {"XY" + FromHex("0000"), 2},                                 // a record without class name
+      {"XY" + full.substr(0, size + 3), 2 + static_cast<std::int64_t>(size)},  // a name cut short
+  };
+  for (const auto& c : cases) {
+    TMemoryStream in(c.Bytes);
+    in.SetPosition(2);
+    TEventLog log;
+    try {
+      ReadBinaryObject(in, log);
+      ADD_FAILURE() << "no error";
+    } catch (const EBinaryReadError& e) {
+      EXPECT_EQ(e.Offset, c.Offset) << e.Message << " " << TEventLog::Hex(c.Bytes);
+    }
+  }
+}
+
 TEST(BinaryObjectWriter, GivesLongClassNamesAPrefixSoTheyReadBack) {
   TEventLog log;
   log.BeginObject(Header(std::string(0xF5, 'C')));

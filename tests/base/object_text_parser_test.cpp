@@ -191,20 +191,61 @@ TEST(TextParser, ReadsSetsListsCollectionsAndBinaryData) {
   });
 }
 
+// Whole texts that parse without error into the events described.
+void CheckBlocks(const std::vector<TCase>& cases) {
+  for (const auto& c : cases) {
+    const TParsed p = Parse(c.Text);
+    EXPECT_EQ(p.Error, "") << c.Text;
+    EXPECT_EQ(p.Events, c.Expected) << c.Text;
+  }
+}
+
 TEST(TextParser, ReadsBlockHeadersAndNesting) {
-  const std::vector<TCase> cases = {
+  CheckBlocks({
       {"object TFoo end", "begin :TFoo flags=0\n-\nend\n"},
       {"OBJECT Foo1: tfoo\r\nEND", "begin Foo1:tfoo flags=0\n-\nend\n"},
       {"inherited A: T [3] end", "begin A:T flags=3 [3]\n-\nend\n"},
       {"inline A: T end", "begin A:T flags=4\n-\nend\n"},
       {"object A: T [-1]\r\n  X.Y = 1\r\n  object B: U\r\n  end\r\n  Inherited C: V [2]\r\n  end\r\nend",
        "begin A:T flags=2 [-1]\nX.Y=1\n-\nbegin B:U flags=0\n-\nend\nbegin C:V flags=3 [2]\n-\nend\nend\n"},
-  };
-  for (const auto& c : cases) {
-    const TParsed p = Parse(c.Text);
-    EXPECT_EQ(p.Error, "") << c.Text;
-    EXPECT_EQ(p.Events, c.Expected) << c.Text;
-  }
+  });
+}
+
+// Texts as form designers write them, beyond what this system writes: dotted and
+// non-ASCII names, Delphi's float and string layouts, UTF-8 kept byte for byte, and a
+// byte order mark before the text.
+TEST(TextParser, ReadsFormsAsDesignersWriteThem) {
+  Check({
+      {"1.250000000000000000", "ext:1.25"},
+      {"-2.5E+3", "ext:-2500"},
+      {"$00FFFFFF", "16777215"},
+      {"-2147483648", "-2147483648"},
+      {"[fsBold, fsItalic]", "[fsBold,fsItalic]"},
+      {"DataModule1.Source", "id:DataModule1.Source"},
+      {"\r\n    'Line of sixty-four characters, more or less, as the designer ' +\r\n"
+       "    'breaks it'#13#10'and goes on'#9'tab'#39'quote'",
+       "'Line of sixty-four characters, more or less, as the designer breaks it\r\nand goes on\ttab'quote'"},
+      {"'\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xC5\x99'", "'\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xC5\x99'"},
+      {"#1055#1088#1080", "w'#1055#1088#1080'"},
+      // Quoted UTF-8 in a wide string is taken as UTF-8 (ř is 345, € 8364, 😀 a
+      // surrogate pair); quoted bytes that are not UTF-8 as code page 1250 (F8 is ř).
+      {"'\xC5\x99'#8211' \xE2\x82\xAC' + '\xF0\x9F\x98\x80'", "w'#345#8211 #8364#55357#56832'"},
+      {"'\xF8'#8211'\xC5\x99'", "w'#345#8211#313#8482'"},
+      {"'\xC0\x80'#8211", "w'#340#8364#8211'"},  // an overlong form is no UTF-8
+      {"(\r\n      'first'\r\n      'second')", "('first' 'second')"},
+      {"{\r\n      0A544269746D6170\r\n      FF00FF}", "bin:0A544269746D6170FF00FF"},
+      {"<\r\n      item\r\n        Title.Caption = 'Id'\r\n        Width = 64\r\n      end>",
+       "<item Title.Caption='Id' Width=64;>"},
+  });
+  CheckBlocks({
+      {"object Panel1: Vcl.ExtCtrls.TPanel [0] end", "begin Panel1:Vcl.ExtCtrls.TPanel flags=2 [0]\n-\nend\n"},
+      {"object Tla\xC4\x8D\xC3\xADtko: TButton end", "begin Tla\xC4\x8D\xC3\xADtko:TButton flags=0\n-\nend\n"},
+      {"\xEF\xBB\xBFobject A: T\r\nend", "begin A:T flags=0\n-\nend\n"},
+      {"inline Frame1: TFrame1\r\n  inherited Button1: TButton\r\n    Caption = '&OK'\r\n  end\r\nend",
+       "begin Frame1:TFrame1 flags=4\n-\nbegin Button1:TButton flags=1\nCaption='&OK'\n-\nend\nend\n"},
+  });
+  // A byte order mark only opens the text.
+  EXPECT_EQ(Parse("object A: T end\r\n\xEF\xBB\xBFobject B: T end").Error, "object expected");
 }
 
 TEST(TextParser, ReportsEachSyntaxErrorWhereItStands) {

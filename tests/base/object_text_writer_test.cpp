@@ -140,9 +140,9 @@ TEST(TextWriter, WritesStringsWithQuotesAndCharacterCodes) {
 
 TEST(TextWriter, WritesWideStringsSoThatTheyReadBackWide) {
   Check({
-      // č is 269; every character of 256 or more as #n, the rest through code page 1250
+      // č is 269; every character beyond printable ASCII as #n
       {WStr(u"a\u010D"), "'a'#269"},
-      {WStr(u"\u00E9\u00E8\u4E2D'"), "'\xE9'#232#20013#39"},
+      {WStr(u"\u00E9\u00E8\u4E2D'"), "#233#232#20013#39"},
       // without such a character it reads back narrow, so it is written narrow
       {WStr(u"\u00E9\u00E8"), "'\xE9?'"},
       {WStr(u""), "''"},

@@ -11,16 +11,14 @@
 #include "builder_fixture.h"
 #include "datasrc/book_card.h"
 #include "datasrc/oru_net_envir.h"
+#include "tool_command.h"
 
 namespace run {
 namespace {
 
 using testing::Packed;
 
-struct TResult {
-  int ExitCode = -1;
-  std::string Output; // standard output and error together
-};
+using TResult = testing::TCommandResult;
 
 class RunbuildCommand : public testing::MasterTest {
 protected:
@@ -33,19 +31,8 @@ protected:
                           std::filesystem::copy_options::recursive);
   }
 
-  // Runs a program of the build in this test's prefix with the arguments (quoted as
-  // given) and the input.
   static TResult Run(const std::string &program, const std::string &args, const std::string &input = "") {
-    TResult result;
-    const std::string command = "printf '" + input + "' | " + RUN_BINARY_DIR + "/" + program + " " + args + " 2>&1";
-    FILE *pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-      result.Output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return testing::RunCommand(program, args, input);
   }
   static TResult Runbuild(const std::string &args) { return Run("runbuild", args); }
 
@@ -142,9 +129,13 @@ TEST_F(RunbuildCommand, APosixPathReadsAsZAndTheMastersPathsFollowIt) {
 }
 
 // The sample built with runbuild and installed with run into a fresh prefix.
+// The answers to run: the first application, then every optional component (the
+// group "Course", "Help" and "Pronunciation", each row 1.1 once the one before has gone).
+const std::string EveryComponent = "1\\n1.1 >\\n1.1 >\\n1.1 >\\n\\n";
+
 TEST_F(RunbuildCommand, RuncardsListsTheApplicationsOfTheInstalledSample) {
   ASSERT_EQ(Runbuild(Master).ExitCode, 0);
-  ASSERT_EQ(Run("run", "'" + EnglishConfig + "'", "1\\n").ExitCode, 0);
+  ASSERT_EQ(Run("run", "'" + EnglishConfig + "'", EveryComponent).ExitCode, 0);
   const TResult cards = Run("runcards", "list");
   ASSERT_EQ(cards.ExitCode, 0) << cards.Output;
   EXPECT_EQ(cards.Output, "Name        Description     Language  Last   Medium\n"
@@ -157,8 +148,7 @@ TEST_F(RunbuildCommand, RuncardsListsTheApplicationsOfTheInstalledSample) {
 TEST_F(RunbuildCommand, TheSampleInstallsWithRunAndUpdatesOnlyWhatChanged) {
   ASSERT_EQ(Runbuild(Master).ExitCode, 0);
   const std::string run = "'" + EnglishConfig + "'";
-  // The first application, then every optional component: the group "Course" and "Help".
-  const std::string answers = "1\\n1.1 >\\n1.1 >\\n\\n";
+  const std::string answers = EveryComponent;
   TResult result = Run("run", run, answers);
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
   for (const char *file : {"Prg\\Reader.exe", "Prg\\Lexicon.exe", "Prg\\Speech.dll", "Data\\Common\\help.txt",

@@ -7,9 +7,9 @@
 
 #include "base/exception.h"
 #include "base/format.h"
-#include "base/staged_files.h"
 #include "base/stream.h"
 #include "base/tool_runner.h"
+#include "base/tool_io.h"
 #include "compress/packed_stream.h"
 #include "compress/stream_codec.h"
 
@@ -24,63 +24,6 @@ const char* const Help =
     "       runpack explode IN OUT                   bare implode stream\n"
     "IN or OUT \"-\" is standard input or output. A file OUT is written under a\n"
     "temporary name beside it and renamed when the command succeeded.\n";
-
-// Standard input or output as a stream that can only be read or written in order.
-class TStdStream : public TStream {
-public:
-  explicit TStdStream(std::FILE* file) : File(file) {}
-  std::int32_t Read(void* buffer, std::int32_t count) override {
-    const std::size_t n = std::fread(buffer, 1, static_cast<std::size_t>(count), File);
-    Pos += static_cast<std::int64_t>(n);
-    return static_cast<std::int32_t>(n);
-  }
-  std::int32_t Write(const void* buffer, std::int32_t count) override {
-    const std::size_t n = std::fwrite(buffer, 1, static_cast<std::size_t>(count), File);
-    Pos += static_cast<std::int64_t>(n);
-    return static_cast<std::int32_t>(n);
-  }
-  // Only the current position can be asked for.
-  std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override {
-    return offset == 0 && origin == SeekOrigin::Current ? Pos : -1;
-  }
-
-private:
-  std::FILE* File;
-  std::int64_t Pos = 0;
-};
-
-// The input; whole in memory when it comes from standard input and the command
-// needs its size.
-std::unique_ptr<TStream> OpenInput(const std::string& path, bool needsSize) {
-  if (path != "-") return std::make_unique<TFileStream>(path, platform::fmOpenRead | platform::fmShareDenyNone);
-  auto in = std::make_unique<TStdStream>(stdin);
-  if (!needsSize) return in;
-  auto memory = std::make_unique<TMemoryStream>();
-  std::vector<char> buffer(1 << 16);
-  for (std::int32_t n; (n = in->Read(buffer.data(), static_cast<std::int32_t>(buffer.size()))) > 0;)
-    memory->WriteBuffer(buffer.data(), n);
-  memory->SetPosition(0);
-  return memory;
-}
-
-// Runs write with the output stream; a file is put in place only when write
-// returned, so a failed command leaves no OUT behind (nor changes an old one), and
-// an OUT that cannot be replaced (read-only) is refused before any work.
-void WriteOutput(const std::string& path, const std::function<void(TStream&)>& write) {
-  if (path == "-") {
-    TStdStream out(stdout);
-    write(out);
-    if (std::fflush(stdout) != 0) throw EStreamError("Stream write error");
-    return;
-  }
-  TStagedFiles::CheckWritable(path);
-  TStagedFiles staged;
-  staged.Write(path, [&](const std::string& file) {
-    TFileStream out(file, fmCreate);
-    write(out);
-  });
-  staged.Commit();
-}
 
 void CopyRest(TStream& from, TStream& to) {
   std::vector<char> buffer(1 << 16);
@@ -115,17 +58,17 @@ void Run(std::vector<std::string> args) {
   const std::string& outPath = args[1];
 
   if (command == "pack") {
-    const auto in = OpenInput(inPath, true);
-    WriteOutput(outPath, [&](TStream& out) { PackStream(*in, out); });
+    const auto in = OpenToolInput(inPath, true);
+    WriteToolOutput(outPath, [&](TStream& out) { PackStream(*in, out); });
   } else if (command == "unpack") {
-    TVirtStream in(OpenInput(inPath, true));
-    WriteOutput(outPath, [&](TStream& out) { CopyRest(in, out); });
+    TVirtStream in(OpenToolInput(inPath, true));
+    WriteToolOutput(outPath, [&](TStream& out) { CopyRest(in, out); });
   } else if (command == "implode") {
-    const auto in = OpenInput(inPath, false);
-    WriteOutput(outPath, [&](TStream& out) { CompressStream(*in, out, dict); });
+    const auto in = OpenToolInput(inPath, false);
+    WriteToolOutput(outPath, [&](TStream& out) { CompressStream(*in, out, dict); });
   } else {
-    const auto in = OpenInput(inPath, false);
-    WriteOutput(outPath, [&](TStream& out) { DecompressStream(*in, out); });
+    const auto in = OpenToolInput(inPath, false);
+    WriteToolOutput(outPath, [&](TStream& out) { DecompressStream(*in, out); });
   }
 }
 
