@@ -33,6 +33,10 @@ endif()
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED CMAKE_FIND_ROOT_PATH_BOTH)
 target_include_directories(runcore SYSTEM PRIVATE ${STB_INCLUDE_DIR})
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/ui/stb_image_bmp.cpp PROPERTIES COMPILE_OPTIONS -w)
-# SHA-256 of the media's files comes from OpenSSL's libcrypto.
-find_package(OpenSSL REQUIRED COMPONENTS Crypto)
-target_link_libraries(runcore PUBLIC OpenSSL::Crypto)
+# SHA-256 of the media's files comes from OpenSSL's libcrypto, on Windows from CNG.
+if(WIN32)
+  target_link_libraries(runcore PUBLIC bcrypt)
+else()
+  find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+  target_link_libraries(runcore PUBLIC OpenSSL::Crypto)
+endif()
