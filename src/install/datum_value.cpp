@@ -9,6 +9,7 @@
 #include "compress/packed_stream.h"
 #include "compress/stream_codec.h"
 #include "install/file_group.h"
+#include "install/medium_hashes.h"
 #include "install/replace_file.h"
 #include "platform/msgbox.h"
 
@@ -70,12 +71,16 @@ void TDatumValue::CheckConsistence() {
 
 void TDatumValue::ReadSourceInfo() { Time = GetFileAge(GetItemPath(TItemPathKind::SourceFile)); }
 
-bool TDatumValue::TimeRuleSaysInstall() const {
+const char *TDatumValue::TimeRuleReason() const {
   const std::int32_t age = GetFileAge(GetItemPath(TItemPathKind::TargetFile));
-  return age <= 0 || age < Time;
+  if (age <= 0) return "missing";
+  return age < Time ? "older" : nullptr;
 }
 
-void TDatumValue::AdjustIsInstall() { IsInstall = TimeRuleSaysInstall(); }
+void TDatumValue::AdjustIsInstall() {
+  const char *reason = TimeRuleReason();
+  Decide(reason != nullptr, reason ? reason : "up to date");
+}
 
 void TDatumValue::DoUserInstall(int phase) {
   if (phase != 0) return;
@@ -90,6 +95,8 @@ void TDatumValue::DoUserInstall(int phase) {
     throw;
   } catch (const EPKWareError &) {
     throw; // damaged data on the medium, noticed while unpacking: not a failed copy
+  } catch (const EMediumChecksum &) {
+    throw;
   } catch (const std::exception &error) {
     if (!IgnoreUserInstallError) throw EViolationError(target, FailureCause(error));
   }

@@ -40,7 +40,9 @@ public:
 protected:
   // The setter of texts that are written for people and ignored when read back.
   void IgnoreText(const std::string &) {}
-  bool TimeRuleSaysInstall() const;
+  // Why the time rule installs the item ("missing", "older"), or nullptr when the
+  // target is up to date.
+  const char *TimeRuleReason() const;
   // The target of a member being read from its group file. A refused path is shown
   // here, as for a single item, and ends the run silently: the group's reader would
   // otherwise bury it in a message of its own.

@@ -125,6 +125,14 @@ TFilesManager *TFileItem::FilesManager() const {
   return dynamic_cast<TFilesManager *>(Manager());
 }
 
+std::unique_ptr<TStream> TFileItem::Checked(std::unique_ptr<TStream> raw, const std::string &source) const {
+  TFilesManager *manager = FilesManager();
+  if (!manager) return raw;
+  const auto entry = manager->MediumHashes.find(MediumHashKey(source));
+  if (entry == manager->MediumHashes.end()) return raw;
+  return std::make_unique<THashCheckStream>(std::move(raw), source, entry->second);
+}
+
 std::unique_ptr<TVirtStream> TFileItem::OpenInstallSource(TSetupProgressTotals *totals,
                                                       const TSetupProgressProc &progress) const {
   if (progress) progress(-1, -1, totals);
@@ -135,11 +143,11 @@ std::unique_ptr<TVirtStream> TFileItem::OpenInstallSource(TSetupProgressTotals *
       progress(position, size, totals);
     };
   if (IsLocalPath(source)) {
-    auto stream = OpenPacked(std::make_unique<TProgressStream>(source, 0, handler));
+    auto stream = OpenPacked(Checked(std::make_unique<TProgressStream>(source, 0, handler), source));
     if (progress) progress(DestSize, DestSize, totals);
     return stream;
   }
-  if (IsWebPath(source)) return OpenPacked(UrlOpenCachedFile(source, 0, handler, DestSize));
+  if (IsWebPath(source)) return OpenPacked(Checked(UrlOpenCachedFile(source, 0, handler, DestSize), source));
   throw Exception(
       Format("TFileItem.OpenInstallSource: Cannot open \"%s\": neither a local path nor a web location", source));
 }

@@ -45,6 +45,7 @@ public:
   std::string Path;         // a name, or a source name and a distribution name joined by "="
   std::string InstalTarget; // empty, "WinSystem", "BasicPrgPath" or a name of TargetPaths
   bool IsInstall = false;
+  std::string Reason;          // why AdjustIsInstall decided as it did: "missing", "up to date", ...
   std::int32_t DestSize = 0; // bytes of the item's file on the medium
   TFileFlags Flags = 0;
   TFilesManager *FilesManagerLink = nullptr; // set on the detached group of an install
@@ -71,6 +72,9 @@ public:
   // The same, reporting to the files manager's progress window when there is one.
   std::unique_ptr<TVirtStream> OpenInstallSource() const;
 
+  // raw read through the medium's checksum of source when the list names it.
+  std::unique_ptr<TStream> Checked(std::unique_ptr<TStream> raw, const std::string &source) const;
+
   // Builder: makes the distribution copy and records DestSize.
   virtual void DoConvert();
   // Builder: writes image through write (given the name to write to), as the
@@ -80,6 +84,13 @@ public:
   virtual void ReadSourceInfo();
   // Installer: decides whether the item must be installed.
   virtual void AdjustIsInstall();
+  // Sets IsInstall with the reason for the log and the dry run.
+  void Decide(bool install, const char *reason) {
+    IsInstall = install;
+    Reason = reason;
+  }
+  // Installer: whether phase 1 registers the installed file.
+  virtual bool Registers() const { return false; }
   // Installer: the item's work for phase 0 (copy), 1 (register) or 2 (prerequisites).
   virtual void DoUserInstall(int phase);
 };

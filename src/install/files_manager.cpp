@@ -1,19 +1,26 @@
 #include "install/files_manager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <unordered_set>
 
 #include "base/config_io.h"
 #include "base/exception.h"
+#include "base/error_display.h"
 #include "base/file_exists.h"
+#include "base/file_utils.h"
 #include "base/format.h"
 #include "base/lang_string.h"
 #include "base/properties.h"
 #include "base/text.h"
 #include "datasrc/book_card.h"
+#include "datasrc/file_src.h"
 #include "datasrc/oru_net_envir.h"
 #include "install/file_item.h"
+#include "install/free_space.h"
 #include "install/hooks.h"
+#include "install/run_log.h"
+#include "platform/msgbox.h"
 #include "outline/object_outline.h"
 #include "outline/sel_inst_node.h"
 #include "platform/process.h"
@@ -86,9 +93,43 @@ void TFilesManager::ResolveAskedPath() {
   std::string answer;
   const std::string card = Format("%sOruMnger\\bookcard\\_Editpla.%s", SharedDirectory(), name);
   if (FileExists(card)) answer = TBookCard::FromFile(card)->MediumId;
-  if (answer.empty() && OnAskPathName) answer = OnAskPathName(RunData.AskPathNameDescr).value_or("");
+  if (answer.empty() && OnAskPathName) {
+    answer = OnAskPathName(RunData.AskPathNameDescr).value_or("");
+    RunLog(Format("destination %s = %s (answered)", name, answer));
+  } else if (!answer.empty())
+    RunLog(Format("destination %s = %s (from the installed book card)", name, answer));
   if (!answer.empty()) SetTargetPath(name, answer);
 }
+
+namespace {
+// The decision of every item below and including item, as AdjustIsInstall took it.
+void LogDecisions(const TFileItem &item) {
+  if (!item.Reason.empty())
+    RunLog(Format("%s %s (%s)", item.IsInstall ? "install" : "skip", item.Path, item.Reason));
+  for (TComponent *c : item.ComponentList())
+    if (auto *child = dynamic_cast<TFileItem *>(c)) LogDecisions(*child);
+}
+
+// Where an item is copied from: a member of a group comes out of its group's file.
+std::string SourceOf(const TFileItem &item) {
+  const TFileItem *top = &item;
+  while (auto *owner = dynamic_cast<const TFileItem *>(top->Owner()))
+    top = owner;
+  return top->GetItemPath(TItemPathKind::InstallSource);
+}
+
+void PlanLines(const TFileItem &item, std::string &plan, std::int64_t &files) {
+  if (item.IsInstall && !item.Reason.empty()) {
+    plan += Format("copy %s -> %s, %d bytes (%s)\n", SourceOf(item), item.GetItemPath(TItemPathKind::TargetFile),
+                   item.DestSize, item.Reason);
+    ++files;
+  }
+  if (item.IsInstall && item.Registers()) plan += Format("register %s\n", item.GetItemPath(TItemPathKind::TargetFile));
+  for (TComponent *c : item.ComponentList())
+    if (auto *child = dynamic_cast<TFileItem *>(c)) PlanLines(*child, plan, files);
+}
+
+} // namespace
 
 TObjectOutline *TFilesManager::FindOutline(const std::string &name) const {
   for (TComponent *c : ComponentList())
@@ -109,37 +150,99 @@ void TFilesManager::ApplyComponentChoice() {
     kept.insert(UpperCase(line));
   const std::vector<TFileItem *> items = FileItems();
   for (auto it = items.rbegin(); it != items.rend(); ++it)
-    if (!kept.count(UpperCase((*it)->Path))) delete *it;
+    if (!kept.count(UpperCase((*it)->Path))) {
+      RunLog(Format("skip %s (not selected)", (*it)->Path));
+      delete *it;
+    }
+}
+
+void TFilesManager::LoadMediumHashes() {
+  MediumHashes.clear();
+  const std::string dir = RunConfigPath.substr(0, RunConfigPath.find_last_of("\\/") + 1);
+  const std::string list = dir + MediumHashFileName;
+  std::string text;
+  if (IsLocalPath(list)) {
+    if (!FileExists(list)) return;
+    text = FileToString(list);
+  } else {
+    // A web location without a list answers "not found": it works as before.
+    try {
+      std::unique_ptr<TStream> stream = CreateStream(list, 0, {});
+      text.resize(static_cast<std::size_t>(stream->Size()));
+      stream->ReadBuffer(text.data(), static_cast<std::int64_t>(text.size()));
+    } catch (const std::exception &) {
+      return;
+    }
+  }
+  try {
+    MediumHashes = ParseMediumHashes(text, list, dir);
+    RunLog(Format("checksums read: %s (%d files)", list, static_cast<std::int64_t>(MediumHashes.size())));
+  } catch (const std::exception &error) {
+    // A damaged list protects nothing; the medium is installed as one without it.
+    RunLog(Format("%s; it is ignored", error.what()));
+    platform::ShowMessageBox(Format("%s; it is ignored.", error.what()), ApplicationTitle(), platform::mbIconInformation);
+  }
 }
 
 std::int64_t TFilesManager::PrepareInstall(ISetupCallBack *window) {
   Window = window;
   InstallationLanguage() = RunData.InstallLang;
+  LoadMediumHashes();
   ResolveAskedPath();
   ApplyComponentChoice();
-  CopyNetEnvironment(RunConfigPath);
-  for (TFileItem *item : FileItems())
+  if (!DryRun) CopyNetEnvironment(RunConfigPath);
+  for (TFileItem *item : FileItems()) {
     item->AdjustIsInstall();
+    LogDecisions(*item);
+  }
   std::int64_t total = 0;
   for (TFileItem *item : FileItems())
     if (item->NeedsInstall()) total += item->DestSize;
+  RunLog(Format("to copy: %d bytes", total));
   return total;
+}
+
+std::string TFilesManager::DryRunPlan() const {
+  std::string plan;
+  std::int64_t files = 0, bytes = 0;
+  for (TFileItem *item : FileItems())
+    if (item->NeedsInstall()) {
+      PlanLines(*item, plan, files);
+      bytes += item->DestSize;
+    }
+  plan += StartCommand.empty() ? std::string("start nothing\n") : Format("start %s%s\n", SharedDirectory(), StartCommand);
+  return plan + Format("total: %d files, %d bytes\n", files, bytes);
 }
 
 void TFilesManager::RunInstall(ISetupCallBack *window) {
   Window = window;
+  std::vector<std::pair<std::string, std::int64_t>> writes;
   for (TFileItem *item : FileItems())
-    if (item->NeedsInstall()) item->DoUserInstall(0);
+    if (item->NeedsInstall()) writes.emplace_back(item->GetItemPath(TItemPathKind::TargetFile), item->DestSize);
+  CheckFreeSpace(writes);
+  for (TFileItem *item : FileItems()) {
+    if (!item->NeedsInstall()) continue;
+    const auto started = std::chrono::steady_clock::now();
+    item->DoUserInstall(0);
+    if (RunLogOpen())
+      RunLogCopied(item->GetItemPath(TItemPathKind::InstallSource), item->GetItemPath(TItemPathKind::TargetFile),
+                   item->DestSize, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  }
   if (window)
     if (TSetupProgressProc progress = window->GetProgressProc()) progress(-2, -2, window->GetProgressTotals());
   for (TFileItem *item : FileItems())
-    if (item->NeedsInstall()) item->DoUserInstall(1);
+    if (item->NeedsInstall()) {
+      item->DoUserInstall(1);
+      if (item->Registers()) RunLog(Format("registered %s", item->GetItemPath(TItemPathKind::TargetFile)));
+    }
   for (TFileItem *item : FileItems())
     item->DoUserInstall(2);
   if (RestartNeeded) {
+    RunLog("restart needed: nothing started");
     if (window) window->DirectXRestartNotice(StartDescr);
   } else if (!StartCommand.empty()) {
     platform::ProcessStart(SharedDirectory() + StartCommand);
+    RunLog(Format("started %s%s", SharedDirectory(), StartCommand));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "base/stream.h"
 #include "base/string_list.h"
 #include "install/item.h"
+#include "install/medium_hashes.h"
 #include "install/setup_callback.h"
 #include "run/run_config.h"
 
@@ -37,6 +38,11 @@ public:
   TStringList TargetPaths;  // "name=value" lines
   std::string StartCommand; // relative to the shared folder
   std::string StartDescr;
+  // Preparation only: PrepareInstall writes nothing, and RunInstall is not called;
+  // DryRunPlan says what a real run would do.
+  bool DryRun = false;
+  // The medium's checksums ("run.sha256" beside the configuration); empty without a list.
+  TMediumHashes MediumHashes;
 
   // A manager read from the single object of stream, with BasicPrgPath computed
   // from the configuration's location.
@@ -52,6 +58,9 @@ public:
   std::int64_t PrepareInstall(ISetupCallBack *window);
   // The three phases, then the start of the application or the restart notice.
   void RunInstall(ISetupCallBack *window);
+  // After PrepareInstall: one line per file to copy ("copy SOURCE -> TARGET, N
+  // bytes (why)"), per server to register, the command to start, and the total.
+  std::string DryRunPlan() const;
 
   // The first file item whose Path is path (case ignored), or at the same item the
   // first of its direct children that matches.
@@ -71,6 +80,7 @@ public:
 private:
   void ResolveAskedPath();
   void ApplyComponentChoice();
+  void LoadMediumHashes();
   std::vector<TFileItem *> FileItems() const;
 };
 

@@ -28,7 +28,7 @@ void TLibmanInfoValue::MergeCard(TStream &stream, const std::string &target) {
     const std::string chosen = manager->TargetPath(card->MediumId);
     if (!card->MediumId.empty() && !chosen.empty()) card->MediumId = chosen;
   }
-  if (!TimeRuleSaysInstall()) return;
+  if (!TimeRuleReason()) return;
   CreateDirPath(target.substr(0, target.find_last_of("\\/") + 1));
   if (existing) {
     card->Language = existing->Language;

@@ -11,7 +11,7 @@ public:
   using TDatumValue::TDatumValue;
 
   // The card group is read on every run; each card decides by the time rule.
-  void AdjustIsInstall() override { IsInstall = true; }
+  void AdjustIsInstall() override { Decide(true, "book card merged"); }
   // Merges the card in the data into the card on the disk, keeping the user's
   // language choice and parameters; data that is not a card lands as a plain file.
   void InstallFromStream(TStream &stream) override;

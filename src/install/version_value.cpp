@@ -48,14 +48,12 @@ void TVersionValue::ReadSourceInfo() {
 
 void TVersionValue::AdjustIsInstall() {
   const std::string target = GetItemPath(TItemPathKind::TargetFile);
-  if (!FileExists(target)) {
-    IsInstall = true;
-    return;
-  }
+  if (!FileExists(target)) return Decide(true, "missing");
   // Compared as signed 64-bit values, as the versions have always been.
   const auto onDisk = static_cast<std::int64_t>(GetFileVersion(target));
   const auto stored = static_cast<std::int64_t>(StoredVersion());
-  IsInstall = stored != onDisk ? stored > onDisk : TimeRuleSaysInstall();
+  if (stored != onDisk) return Decide(stored > onDisk, stored > onDisk ? "version lower" : "version higher");
+  TDatumValue::AdjustIsInstall();
 }
 
 void TVersionValue::DoUserInstall(int phase) {

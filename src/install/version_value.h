@@ -27,6 +27,7 @@ public:
   void AdjustIsInstall() override;
   // Phase 1 registers the installed file as an in-process server when RegisterDLL.
   void DoUserInstall(int phase) override;
+  bool Registers() const override { return RegisterDLL; }
 };
 
 // An executable COM server, registered by running it with "-regserver".
@@ -35,6 +36,7 @@ class TRegistrationValue : public TVersionValue {
 public:
   using TVersionValue::TVersionValue;
   void DoUserInstall(int phase) override;
+  bool Registers() const override { return true; }
 };
 
 } // namespace run

@@ -56,7 +56,7 @@ void TMediaViewerValue::AdjustIsInstall() {
   Installed = IsMediaPlayerSetup() ? MPlayerInstalled() : !DirectXMediaMissing();
   if (!Installed) return;
   if (TFilesManager *manager = FilesManager()) manager->RunData.Options &= ~RunOptionBit(ro_InstallDirectX);
-  IsInstall = false;
+  Decide(false, "runtime present");
 }
 
 void TMediaViewerValue::DoUserInstall(int phase) {

@@ -22,6 +22,11 @@ std::uint32_t DriveType(const std::string& root);
 // (no such drive, no disc).
 bool VolumeLabel(const std::string& root, std::string& label);
 
+// The bytes free to this process on the drive holding directory (an existing
+// directory, "D:\" or deeper), as GetDiskFreeSpaceEx gives them; false with
+// LastError set when it cannot be asked.
+bool DiskFreeSpace(const std::string& directory, std::uint64_t& freeBytes);
+
 // semFailCriticalErrors: no "insert a disk" dialog, the call fails instead.
 enum : std::uint32_t { semFailCriticalErrors = 0x0001 };
 // Sets the process's error mode; gives the previous one.

@@ -1,5 +1,7 @@
 #include "run/main_setup_form.h"
 
+#include <cstdio>
+
 #include "base/error_display.h"
 #include "base/exception.h"
 #include "base/format.h"
@@ -10,6 +12,7 @@
 #include "compress/packed_stream.h"
 #include "datasrc/file_src.h"
 #include "install/file_item.h"
+#include "install/run_log.h"
 #include "run/multi_run_form.h"
 #include "ui/backend.h"
 #include "ui/message_box.h"
@@ -34,6 +37,12 @@ ui::TLabel &FixedLabel(ui::TForm &form, int left, int top, int width, int height
   label.AutoSize = false;
   label.Alignment = alignment;
   return label;
+}
+
+// The standard report of a failure, also written to the log.
+void Report(const std::exception &error) {
+  RunLog(dynamic_cast<const EAbort *>(&error) ? std::string("cancelled") : ExceptionText(error.what()));
+  ShowException(error);
 }
 } // namespace
 
@@ -71,6 +80,8 @@ void TMainSetupForm::LoadConfiguration(bool reloadChoice) {
   }
   TVirtStream config(CreateStream(ConfigFileName, 0, {}));
   FFilesManager = TFilesManager::CreateFromStream(config, ConfigFileName);
+  FFilesManager->DryRun = DryRun;
+  RunLog(Format("configuration read: %s", ConfigFileName));
   ChooseApplication();
 }
 
@@ -84,6 +95,7 @@ void TMainSetupForm::ChooseApplication() {
   FFilesManager->StartCommand = choice.CmdLine;
   FFilesManager->StartDescr = choice.Descr;
   SetApplicationTitle(Format("%s (Setup)", choice.Descr));
+  RunLog(Format("application: %s", choice.Descr));
 }
 
 bool TMainSetupForm::Local(const std::string &path) {
@@ -113,12 +125,23 @@ void TMainSetupForm::Run(const std::string &path, bool reloadChoice) {
     }
   } release{FFilesManager, FRunLock};
   LoadConfiguration(reloadChoice);
-  LockInstallation();
+  // A dry run writes nothing, not even the lock file.
+  if (!DryRun) LockInstallation();
   Totals.TotalBytes = FFilesManager->PrepareInstall(this);
-  if (NeedsWindow())
+  if (DryRun) {
+    std::fputs(FFilesManager->DryRunPlan().c_str(), stdout);
+    return;
+  }
+  if (NeedsWindow()) {
     ShowModal();
-  else
+    return;
+  }
+  try {
     FFilesManager->RunInstall(this);
+  } catch (...) {
+    InstallFailed = true; // an abort in the middle of the update is a failure, not a cancel
+    throw;
+  }
 }
 
 void TMainSetupForm::LockInstallation() {
@@ -156,7 +179,8 @@ void TMainSetupForm::Dispatch(ui::TMessage &message) {
     FFilesManager->RunInstall(this);
   } catch (const std::exception &error) {
     SetModalResult(ui::mrOk);
-    ShowException(error);
+    InstallFailed = true;
+    Report(error);
     return;
   }
   SetModalResult(ui::mrOk);
@@ -216,15 +240,21 @@ void TMainSetupForm::DirectXRestartNotice(const std::string &appDescr) {
   ui::MessageDlg(ReplaceAllText(Lang(RestartText), "%s", appDescr), ui::mtInformation);
 }
 
-void StartRun(const std::string &path) {
+TRunOutcome StartRun(const std::string &path, bool dryRun) {
   static std::unique_ptr<TMainSetupForm> form;
   form.reset();
   form = std::make_unique<TMainSetupForm>();
+  form->DryRun = dryRun;
   try {
     form->Run(path, false);
+  } catch (const EAbort &error) {
+    Report(error);
+    return form->InstallFailed ? TRunOutcome::Failed : TRunOutcome::Cancelled;
   } catch (const std::exception &error) {
-    ShowException(error);
+    Report(error);
+    return TRunOutcome::Failed;
   }
+  return form->InstallFailed ? TRunOutcome::Failed : TRunOutcome::Done;
 }
 
 } // namespace run

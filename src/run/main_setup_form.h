@@ -35,6 +35,8 @@ public:
   std::string ConfigFileName;
   TSetupProgressTotals Totals;
   bool StartPosted = false;
+  bool DryRun = false;          // prepare, print the plan, change nothing
+  bool InstallFailed = false;   // the update in the window raised
 
   // One whole run of the configuration at path.
   void Run(const std::string &path, bool reloadChoice);
@@ -73,8 +75,11 @@ private:
   bool FWaiting = false; // the window is shown while waiting for another run
 };
 
+enum class TRunOutcome { Done, Failed, Cancelled };
+
 // Replaces the process's driver with a new one and runs path; every failure is shown
-// with the standard error box (nothing for a silent abort).
-void StartRun(const std::string &path);
+// with the standard error box (nothing for a silent abort) and logged. With dryRun
+// the plan goes to standard output instead of the update.
+TRunOutcome StartRun(const std::string &path, bool dryRun = false);
 
 } // namespace run

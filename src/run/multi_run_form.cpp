@@ -28,6 +28,7 @@ TRunChoice TMultiRunForm::AdjustInfo(const std::vector<TViewerEntry>& viewers) {
       if (!viewer.Exe.empty() && SameText(viewer.DataName, PresetDataName)) return ChoiceOf(viewer);
     throw Exception(Format("TMultiRunForm.AdjustInfo: Cannot find DataName \"%s\"", PresetDataName));
   }
+  if (Unattended) return UnattendedChoice(viewers);
   Apps->Clear();
   for (std::size_t i = 0; i < viewers.size(); ++i)
     if (!viewers[i].Exe.empty()) Apps->AddItem(viewers[i].Descr, static_cast<std::intptr_t>(i));
@@ -38,6 +39,21 @@ TRunChoice TMultiRunForm::AdjustInfo(const std::vector<TViewerEntry>& viewers) {
   }
   const int entry = Apps->Count() == 1 ? 0 : Apps->ItemIndex();
   return ChoiceOf(viewers[static_cast<std::size_t>(Apps->ItemData(entry))]);
+}
+
+TRunChoice TMultiRunForm::UnattendedChoice(const std::vector<TViewerEntry>& viewers) const {
+  std::vector<const TViewerEntry*> offered;
+  for (const TViewerEntry& viewer : viewers)
+    if (!viewer.Exe.empty()) offered.push_back(&viewer);
+  if (!Answer.empty()) {
+    for (const TViewerEntry* viewer : offered)
+      if (SameText(viewer->Descr, Answer) || SameText(viewer->DataName, Answer)) return ChoiceOf(*viewer);
+    throw Exception(Format("No application \"%s\" on this medium (answer application=)", Answer));
+  }
+  if (offered.empty()) return {"", "Software Update"};
+  if (offered.size() > 1)
+    throw Exception(Format("No answer for the question \"%s\" (application=)", Caption()));
+  return ChoiceOf(*offered.front());
 }
 
 TMultiRunForm& MultiRunForm() {

@@ -34,12 +34,19 @@ public:
 
   // When set, the application is chosen by its data name without asking.
   std::string PresetDataName;
+  // Unattended: the form is never shown. Answer (a description or a data name) picks
+  // the application; several applications and no answer fail naming the question.
+  bool Unattended = false;
+  std::string Answer;
 
   // The choice among the entries with a program: none gives "Software Update" and
   // no command, one is taken at once, several are offered in this form with the
   // first selected. Cancel raises EAbort; a preset data name that no entry has
   // raises "TMultiRunForm.AdjustInfo: Cannot find DataName "%s"".
   TRunChoice AdjustInfo(const std::vector<TViewerEntry>& viewers);
+
+private:
+  TRunChoice UnattendedChoice(const std::vector<TViewerEntry>& viewers) const;
 };
 
 // The one form of the process, created on first use.

@@ -1,45 +1,102 @@
-// run [<run configuration>]: brings the installation up to date with the medium and
-// starts the chosen application. The exit code is 0 in every case.
+// run [options] [<run configuration>]: brings the installation up to date with the
+// medium and starts the chosen application. Started as a medium starts it (no
+// options) the exit code is 0 in every case; --unattended makes it tell the outcome.
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 
 #include "base/class_registry.h"
+#include "base/error_display.h"
+#include "base/exception.h"
+#include "base/format.h"
 #include "base/scan_dir.h"
+#include "base/string_list.h"
 #include "datasrc/register_datasrc.h"
 #include "install/hooks.h"
 #include "install/register_install.h"
+#include "install/run_log.h"
 #include "platform/paths.h"
 #include "platform/window.h"
 #include "run/ask_medium_id_form.h"
 #include "run/main_setup_form.h"
+#include "run/multi_run_form.h"
+#include "run/run_options.h"
 #include "select/sel_inst_form.h"
 #include "ui/backend.h"
 #include "ui/console/console_backend.h"
 
 namespace {
 
-const char *const Usage = "usage: run [<run configuration>]\n"
-                          "Brings the installation on the disk up to date with the medium and starts the\n"
-                          "chosen application. Without an argument the configuration is run.cfg beside the\n"
-                          "program. Paths are Windows paths (D:\\SETUP\\run.cfg, http://host/run.cfg); a\n"
-                          "POSIX absolute path is read as Z:\\...\n";
+const char *const Usage =
+    "usage: run [--unattended [--answers FILE]] [--log FILE] [--dry-run] [<run configuration>]\n"
+    "Brings the installation on the disk up to date with the medium and starts the\n"
+    "chosen application. Without a configuration it is run.cfg beside the program.\n"
+    "Paths of the medium are Windows paths (D:\\SETUP\\run.cfg, http://host/run.cfg); a\n"
+    "POSIX absolute path is read as Z:\\...\n"
+    "\n"
+    "  --unattended    no dialog waits: answers come from the answers file or each\n"
+    "                  dialog's default; a question without either fails the run\n"
+    "  --answers FILE  key=value lines: application=<description or data name>,\n"
+    "                  destination=<directory>, component=<item path> (repeatable)\n"
+    "  --log FILE      appends one timestamped line per decision and event, and a summary\n"
+    "  --dry-run       prepares as usual, then prints what would be copied, registered\n"
+    "                  and started; writes, registers and starts nothing\n"
+    "\n"
+    "Exit codes: 0 in every case, except with --unattended: 0 done (application\n"
+    "started), 1 failed (message on standard error), 2 wrong use, 3 cancelled.\n";
 
-// The configuration path: the first argument, or run.cfg beside the program.
-std::string ConfigPath(int argc, char **argv) {
-  if (argc < 2) {
+// The configuration path: the one given, or run.cfg beside the program.
+std::string ConfigPath(const std::optional<std::string> &given) {
+  if (!given) {
     const std::string program = run::platform::ModuleFileName();
     return program.substr(0, program.find_last_of("\\/") + 1) + "run.cfg";
   }
-  const std::string given = argv[1];
-  return !given.empty() && given[0] == '/' ? run::platform::FullPathName(given) : given;
+  return !given->empty() && (*given)[0] == '/' ? run::platform::FullPathName(*given) : *given;
+}
+
+// No dialog of an unattended run waits: every question takes its answer or its
+// dialog's default.
+void AnswerUnattended(const run::TAnswers &answers) {
+  // Whatever still asks (a message box of the console backend) finds no one there.
+#ifdef _WIN32
+  if (!std::freopen("NUL", "r", stdin)) throw run::Exception("Cannot detach standard input");
+#else
+  if (!std::freopen("/dev/null", "r", stdin)) throw run::Exception("Cannot detach standard input");
+#endif
+  run::MultiRunForm().Unattended = true;
+  run::MultiRunForm().Answer = answers.Application.value_or("");
+  run::OnAskPathName = [destination = answers.Destination](const std::string &) -> std::optional<std::string> {
+    std::string path = destination ? *destination : run::AskMediumIdForm().PathEd->Text();
+    if (!path.empty() && path.back() != '\\') path += '\\';
+    return path;
+  };
+  run::OnSelectComponents = [components = answers.Components](run::TComponent &, run::TStringList &list) {
+    if (components.empty()) throw run::Exception("No answer for the question of the components to install (component=)");
+    for (const std::string &component : components)
+      list.Add(component);
+  };
+}
+
+int ExitCode(run::TRunOutcome outcome) {
+  switch (outcome) {
+  case run::TRunOutcome::Done: return 0;
+  case run::TRunOutcome::Failed: return 1;
+  case run::TRunOutcome::Cancelled: return 3;
+  }
+  return 1;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-  if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+  run::TCommandLine line;
+  try {
+    line = run::ParseCommandLine(argc, argv);
+  } catch (const run::EUsage &error) {
+    std::fprintf(stderr, "run: %s\n%s", error.what(), Usage);
+    return 2;
+  }
+  if (line.Help) {
     std::fputs(Usage, stdout);
     return 0;
   }
@@ -54,6 +111,14 @@ int main(int argc, char **argv) {
     return path;
   };
   run::RegisterSelectComponents();
-  run::StartRun(ConfigPath(argc, argv).substr(0, 255));
-  return 0;
+  try {
+    if (!line.LogFile.empty()) run::OpenRunLog(line.LogFile);
+    if (line.Unattended) AnswerUnattended(line.AnswersFile.empty() ? run::TAnswers{} : run::ReadAnswers(line.AnswersFile));
+  } catch (const std::exception &error) {
+    std::fprintf(stderr, "run: %s\n", error.what());
+    return line.Unattended ? 1 : 0;
+  }
+  const run::TRunOutcome outcome = run::StartRun(ConfigPath(line.Config).substr(0, 255), line.DryRun);
+  run::CloseRunLog();
+  return line.Unattended ? ExitCode(outcome) : 0;
 }

@@ -84,6 +84,10 @@ TEST_F(RunbuildCommand, BuildsTheFirstCDByDefaultAndOthersByNameOrAll) {
                                EnglishConfig + "\n");
   EXPECT_TRUE(FileExists(EnglishConfig));
   EXPECT_FALSE(FileExists(CzechConfig));
+  // Beside the configuration, the checksums of the whole image, as sha256sum checks them.
+  const std::string sums = FileToString("C:\\Course\\Medium\\Course\\run.sha256");
+  EXPECT_NE(sums.find("  Prg/Prg/Reader.ex_\n"), std::string::npos) << sums;
+  EXPECT_EQ(std::system(("cd '" + DriveC("Course/Medium/Course") + "' && sha256sum --quiet -c run.sha256").c_str()), 0);
 
   result = Runbuild(Master + " --cd oru_czech");
   EXPECT_EQ(result.ExitCode, 0) << result.Output;

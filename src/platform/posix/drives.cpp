@@ -5,8 +5,10 @@
 #include "platform/drives.h"
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cctype>
 #include <fstream>
 
@@ -49,6 +51,15 @@ std::uint32_t DriveType(const std::string& root) {
   struct stat st;
   if (::lstat((posix::PrefixDir() + "/dosdevices/" + letter + ":").c_str(), &st) != 0) return drNoRootDir;
   return RegisteredType(letter);
+}
+
+bool DiskFreeSpace(const std::string& directory, std::uint64_t& freeBytes) {
+  std::string host;
+  if (!posix::MapPath(directory, host)) return false;
+  struct statvfs vfs;
+  if (::statvfs(host.c_str(), &vfs) != 0) return posix::FailErrno(errno);
+  freeBytes = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+  return true;
 }
 
 bool VolumeLabel(const std::string& root, std::string& label) {

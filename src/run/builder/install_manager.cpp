@@ -140,6 +140,9 @@ void TInstallManager::Execute() {
   ShowText(Format("Writing %s", ConfigFileName));
   WriteOutput(ConfigFileName, [&](const std::string &file) { WriteRunConfig(files, file); });
   outputs.Commit();
+  // The checksums of the whole image as it now stands, for a run to refuse a damaged file.
+  const std::string configDir = ConfigFileName.substr(0, ConfigFileName.find_last_of("\\/") + 1);
+  StringToFile(MediumHashList(DestPrgPath, configDir), configDir + MediumHashFileName);
 }
 
 } // namespace run
