@@ -17,6 +17,20 @@ protected:
     WriteHost(DriveC(relative), "#!/bin/sh\n" + body + "\n");
     ::chmod(DriveC(relative).c_str(), 0755);
   }
+  // Runs work with a stand-in "wine" (a shell script body) first on PATH, so that the
+  // host's own Wine, where installed, never takes the tests' programs.
+  template <class TWork>
+  auto WithWine(const std::string& body, TWork work) {
+    const std::string bin = Prefix + "/bin";
+    std::filesystem::create_directories(bin);
+    WriteHost(bin + "/wine", "#!/bin/sh\n" + body + "\n");
+    ::chmod((bin + "/wine").c_str(), 0755);
+    const std::string path = std::getenv("PATH");
+    ::setenv("PATH", (bin + ":" + path).c_str(), 1);
+    const auto result = work();
+    ::setenv("PATH", path.c_str(), 1);
+    return result;
+  }
   // Waits up to five seconds for a host file to appear.
   std::string AwaitHost(const std::string& relative) {
     for (int i = 0; i < 500 && !std::filesystem::exists(DriveC(relative)); ++i)
@@ -49,22 +63,16 @@ TEST_F(Processes, CommandLinesFollowWindowsRules) {
 
 TEST_F(Processes, ProgramsAreFoundAsWindowsFindsThem) {
   Script("windows/system32/sysprog.exe", "echo sys > \"$(dirname \"$0\")/out\"");
-  EXPECT_EQ(RunAndWait("SYSPROG", "", nullptr), 0);  // bare name, ".exe" added
+  EXPECT_EQ(WithWine("exec \"$@\"", [] { return RunAndWait("SYSPROG", "", nullptr); }), 0);  // ".exe" added
   EXPECT_EQ(ReadHost(DriveC("windows/system32/out")), "sys\n");
   EXPECT_EQ(RunAndWait("sh -c \"exit 7\"", "", nullptr), 7);  // the host's PATH
 }
 
 TEST_F(Processes, WindowsProgramsRunThroughWine) {
-  // A stand-in "wine" first on PATH records what it was asked to run.
-  const std::string bin = Prefix + "/bin";
-  std::filesystem::create_directories(bin);
-  WriteHost(bin + "/wine", "#!/bin/sh\necho \"$@\" > '" + Prefix + "/wine.log'\n");
-  ::chmod((bin + "/wine").c_str(), 0755);
+  // A stand-in "wine" records what it was asked to run.
   WriteHost(DriveC("windows/Oru/course.exe"), "MZ");
-  const std::string path = std::getenv("PATH");
-  ::setenv("PATH", (bin + ":" + path).c_str(), 1);
-  const std::int32_t code = RunAndWait("C:\\windows\\Oru\\Course.exe", "Notebook", nullptr);
-  ::setenv("PATH", path.c_str(), 1);
+  const std::int32_t code = WithWine("echo \"$@\" > '" + Prefix + "/wine.log'",
+                                     [] { return RunAndWait("C:\\windows\\Oru\\Course.exe", "Notebook", nullptr); });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(ReadHost(Prefix + "/wine.log"), DriveC("windows/Oru/course.exe") + " Notebook\n");
 }
