@@ -27,6 +27,7 @@
 #include "install/files_manager.h"
 #include "install/register_install.h"
 #include "run/builder/install_manager.h"
+#include "run/run_medium.h"
 
 extern char **environ;
 
@@ -47,18 +48,8 @@ std::string Content(int i, std::size_t size) {
   return bytes;
 }
 
-class RunsOnOneInstallation : public testing::HttpServer {
+class RunsOnOneInstallation : public MediumFixture {
 protected:
-  void SetUp() override {
-    HttpServer::SetUp();
-    RegisterInstallClasses();
-    Builder = std::make_unique<TInstallManager>(nullptr);
-    Builder->SourcePrgPath = "C:\\Src\\";
-    Builder->DestPrgPath = "C:\\Medium\\";
-    Files = new TFilesManager(Builder.get());
-    Files->RunData.InstallLang = "EN";
-  }
-
   // count files of size bytes each, every third one framed on the medium.
   void Medium(int count, std::size_t size) {
     for (int i = 0; i < count; ++i) {
@@ -68,10 +59,7 @@ protected:
       Expected[item->Path] = Content(i, size);
       WriteHost(DriveC("Src/Data/f" + std::to_string(i) + ".dat"), Expected[item->Path]);
     }
-    Files->ReadSourceInfoAll();
-    Files->ConvertAll();
-    StringToFile(ObjectToString(Files), "C:\\Medium\\run.cfg");
-    std::filesystem::copy(DriveC("Medium"), Prefix + "/served", std::filesystem::copy_options::recursive);
+    Build();
   }
 
   std::string Config(bool web, bool slow = false) const {
@@ -148,8 +136,6 @@ protected:
     return found;
   }
 
-  std::unique_ptr<TInstallManager> Builder;
-  TFilesManager *Files = nullptr;
   std::map<std::string, std::string> Expected;
 };
 

@@ -26,7 +26,9 @@ struct TOutcome {
   std::string Out, Err;
 };
 
-class EndToEnd : public testing::HttpServer {
+// A medium built under C:\Medium\ from the items added to Files (sources under
+// C:\Src\), and served over HTTP as well.
+class MediumFixture : public testing::HttpServer {
 protected:
   void SetUp() override {
     HttpServer::SetUp();
@@ -36,6 +38,24 @@ protected:
     Builder->DestPrgPath = "C:\\Medium\\";
     Files = new TFilesManager(Builder.get());
     Files->RunData.InstallLang = "EN";
+  }
+
+  // Builds the medium under C:\Medium\ and copies it to what the HTTP server serves.
+  void Build() {
+    Files->ReadSourceInfoAll();
+    Files->ConvertAll();
+    StringToFile(ObjectToString(Files), "C:\\Medium\\run.cfg");
+    std::filesystem::copy(DriveC("Medium"), Prefix + "/served", std::filesystem::copy_options::recursive);
+  }
+
+  std::unique_ptr<TInstallManager> Builder;
+  TFilesManager *Files = nullptr;
+};
+
+class EndToEnd : public MediumFixture {
+protected:
+  void SetUp() override {
+    MediumFixture::SetUp();
     // The course application: writes the command line it was started with.
     WriteHost(DriveC("windows/Oru/Lessons/go.sh"), "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/started.txt\"\n");
     ::chmod(DriveC("windows/Oru/Lessons/go.sh").c_str(), 0755);
@@ -52,13 +72,6 @@ protected:
     viewer.Exe = exe;
     viewer.DataName = dataName;
     viewer.Descr = descr;
-  }
-  // Builds the medium under C:\Medium\ and copies it to what the HTTP server serves.
-  void Build() {
-    Files->ReadSourceInfoAll();
-    Files->ConvertAll();
-    StringToFile(ObjectToString(Files), "C:\\Medium\\run.cfg");
-    std::filesystem::copy(DriveC("Medium"), Prefix + "/served", std::filesystem::copy_options::recursive);
   }
 
   TOutcome Run(const std::string &arguments, const std::string &answers = "",
@@ -79,9 +92,6 @@ protected:
     return ReadHost(file);
   }
   bool Installed(const std::string &name) { return std::filesystem::exists(DriveC("windows/Oru/" + name)); }
-
-  std::unique_ptr<TInstallManager> Builder;
-  TFilesManager *Files = nullptr;
 };
 
 } // namespace run
