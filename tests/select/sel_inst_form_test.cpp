@@ -38,6 +38,16 @@ protected:
     InstallationLanguage().clear();
     ConsoleTest::TearDown();
   }
+  // Runs the dialog on outline and expects one of its messages among the boxes it
+  // showed (on standard error here; Windows shows them as windows).
+  void ExecuteShowing(TObjectOutline &outline, const std::string &message) {
+    ::testing::internal::CaptureStderr();
+    Form.Execute(outline, Result);
+    const std::string shown = ::testing::internal::GetCapturedStderr();
+#ifndef _WIN32
+    EXPECT_NE(shown.find(message), std::string::npos) << shown;
+#endif
+  }
   TObjectOutline Outline{nullptr};
   TSelInstForm Form;
   TStringList Result;
@@ -62,12 +72,7 @@ TEST_F(SelInstForm, OkGivesTheFilesOfTheSelectedComponentsAndTheirGroups) {
 
 TEST_F(SelInstForm, RowsExpandAndCollapseAndMessagesSayWhatIsMissing) {
   Install("<\n1.1-\n1.1+\n>\n\n");
-  ::testing::internal::CaptureStderr();
-  Form.Execute(Outline, Result);
-  const std::string err = ::testing::internal::GetCapturedStderr();
-#ifndef _WIN32  // the POSIX backend's message boxes on standard error; Windows shows them as windows
-  EXPECT_NE(err.find("Choose selected component first!"), std::string::npos) << err;
-#endif
+  ExecuteShowing(Outline, "Choose selected component first!");
   EXPECT_NE(Out.str().find(" * 1.1. + Dictionaries\n   1.2.   Note\n"), std::string::npos) << Out.str();
   // ">" moved the current row: the whole group.
   EXPECT_EQ(Result.Lines, (std::vector<std::string>{"dict.grp", "small.dat", "shared.dat", "large.dat"}));
@@ -75,12 +80,7 @@ TEST_F(SelInstForm, RowsExpandAndCollapseAndMessagesSayWhatIsMissing) {
   TObjectOutline single(nullptr);
   Component(single, single.RootNode(), "Only", {"only.dat"});
   Install("1.1 >\n>\n\n");
-  ::testing::internal::CaptureStderr();
-  Form.Execute(single, Result);
-  const std::string message = ::testing::internal::GetCapturedStderr();
-#ifndef _WIN32  // the POSIX backend's message boxes on standard error; Windows shows them as windows
-  EXPECT_NE(message.find("Choose available component first!"), std::string::npos) << message;
-#endif
+  ExecuteShowing(single, "Choose available component first!");
   EXPECT_EQ(Result.Lines, std::vector<std::string>{"only.dat"});
 }
 
