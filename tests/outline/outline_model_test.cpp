@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "shown_messages.h"
 #include "base/class_registry.h"
 #include "base/lang_string.h"
 #include "message_of.h"
@@ -177,14 +178,12 @@ TEST_F(ThreeLevels, AddingByIndexShowsItsErrorsAndGivesZero) {
   EXPECT_EQ(Outline.InsertText(indexOfB, "before B"), indexOfB);
   EXPECT_EQ(Outline.AddText(B->Index(), "after B"), B->Index() + 1);
   const int count = Outline.ItemCount();
-  ::testing::internal::CaptureStderr();
-  EXPECT_EQ(Outline.AddText(0, "beside the root"), 0);
-  EXPECT_EQ(Outline.AddChildText(99, "nowhere"), 0);
-  const std::string err = ::testing::internal::GetCapturedStderr();
-#ifndef _WIN32  // the POSIX backend's message boxes on standard error; Windows shows them as windows
-  EXPECT_NE(err.find("Invalid outline index"), std::string::npos) << err;
-  EXPECT_NE(err.find("Outline index not found"), std::string::npos) << err;
-#endif
+  testing::ExpectShown(
+      [&] {
+        EXPECT_EQ(Outline.AddText(0, "beside the root"), 0);
+        EXPECT_EQ(Outline.AddChildText(99, "nowhere"), 0);
+      },
+      {"Invalid outline index", "Outline index not found"});
   EXPECT_EQ(Outline.ItemCount(), count);
 }
 
@@ -196,12 +195,12 @@ TEST_F(ThreeLevels, TraversalSkipsAndStopsAndShowsErrors) {
   }),
             fe_Stop);
   EXPECT_EQ(seen, " ,A,A1,A2,");
-  ::testing::internal::CaptureStderr();
-  EXPECT_EQ(Outline.ForEachBelow(A, [](TOutlineNode *) -> TForEachAnswer { throw Exception("broken"); }), fe_Stop);
-  const std::string err = ::testing::internal::GetCapturedStderr();
-#ifndef _WIN32  // the POSIX backend's message boxes on standard error; Windows shows them as windows
-  EXPECT_NE(err.find("broken"), std::string::npos);
-#endif
+  testing::ExpectShown(
+      [&] {
+        EXPECT_EQ(Outline.ForEachBelow(A, [](TOutlineNode *) -> TForEachAnswer { throw Exception("broken"); }),
+                  fe_Stop);
+      },
+      {"broken"});
   EXPECT_EQ(Outline.ForEachBelow(A, [](TOutlineNode *) -> TForEachAnswer { throw EAbort(); }), fe_Stop);
 }
 

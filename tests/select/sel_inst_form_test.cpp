@@ -2,6 +2,7 @@
 // and the texts it shows.
 #include <gtest/gtest.h>
 
+#include "shown_messages.h"
 #include "base/lang_string.h"
 #include "install/hooks.h"
 #include "outline/outline_fixture.h"
@@ -38,15 +39,9 @@ protected:
     InstallationLanguage().clear();
     ConsoleTest::TearDown();
   }
-  // Runs the dialog on outline and expects one of its messages among the boxes it
-  // showed (on standard error here; Windows shows them as windows).
-  void ExecuteShowing(TObjectOutline &outline, const std::string &message) {
-    ::testing::internal::CaptureStderr();
-    Form.Execute(outline, Result);
-    const std::string shown = ::testing::internal::GetCapturedStderr();
-#ifndef _WIN32
-    EXPECT_NE(shown.find(message), std::string::npos) << shown;
-#endif
+  // Runs the dialog on outline, expecting message among the boxes it shows.
+  void ExecuteShowing(TObjectOutline &outline, const char *message) {
+    testing::ExpectShown([&] { Form.Execute(outline, Result); }, {message});
   }
   TObjectOutline Outline{nullptr};
   TSelInstForm Form;
