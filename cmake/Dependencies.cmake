@@ -6,9 +6,10 @@ if(RUN_BENCH)
   list(APPEND RUN_BENCH_LIBS EXPAT::EXPAT)
 endif()
 if(WIN32)
-  # The Win32 backend: COM and automation, version resources, wave devices. The URL
-  # monitor (urlmon) is loaded at run time.
-  target_link_libraries(runcore PUBLIC ole32 oleaut32 uuid version winmm)
+  # The Win32 backend: COM and automation, version resources, wave devices, and the
+  # toolkit's windows (progress bar of the common controls). The URL monitor
+  # (urlmon) is loaded at run time.
+  target_link_libraries(runcore PUBLIC ole32 oleaut32 uuid version winmm comctl32 gdi32 user32)
 else()
   # The POSIX platform backend loads libraries (DllRegisterServer) with dlopen.
   target_link_libraries(runcore PUBLIC ${CMAKE_DL_LIBS})

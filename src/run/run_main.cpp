@@ -2,6 +2,7 @@
 // medium and starts the chosen application. Started as a medium starts it (no
 // options) the exit code is 0 in every case; --unattended makes it tell the outcome.
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -24,16 +25,21 @@
 #include "select/sel_inst_form.h"
 #include "ui/backend.h"
 #include "ui/console/console_backend.h"
+#ifdef _WIN32
+#include "ui/win32/win32_backend.h"
+#endif
 
 namespace {
 
 const char *const Usage =
-    "usage: run [--unattended [--answers FILE]] [--log FILE] [--dry-run] [<run configuration>]\n"
+    "usage: run [--console] [--unattended [--answers FILE]] [--log FILE] [--dry-run] [<run configuration>]\n"
     "Brings the installation on the disk up to date with the medium and starts the\n"
     "chosen application. Without a configuration it is run.cfg beside the program.\n"
     "Paths of the medium are Windows paths (D:\\SETUP\\run.cfg, http://host/run.cfg); a\n"
     "POSIX absolute path is read as Z:\\...\n"
     "\n"
+    "  --console       dialogs as text on the console, answered one line each (the\n"
+    "                  only kind on a system without Windows; on Windows for scripts)\n"
     "  --unattended    no dialog waits: answers come from the answers file or each\n"
     "                  dialog's default; a question without either fails the run\n"
     "  --answers FILE  key=value lines: application=<description or data name>,\n"
@@ -77,6 +83,26 @@ void AnswerUnattended(const run::TAnswers &answers) {
   };
 }
 
+// "--console" anywhere before the configuration path, taken out of the arguments.
+bool TakeConsoleOption(int &argc, char **argv) {
+  for (int i = 1; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
+    if (std::strcmp(argv[i], "--console") != 0) continue;
+    for (int j = i; j < argc; ++j) argv[j] = argv[j + 1];
+    --argc;
+    return true;
+  }
+  return false;
+}
+
+// Real windows on Windows; the console where asked, for an unattended run (nothing
+// to ask, and no window needs a display) and on every other system.
+std::unique_ptr<run::ui::TBackend> DialogBackend([[maybe_unused]] bool console) {
+#ifdef _WIN32
+  if (!console) return run::ui::win32::NewWin32Backend();
+#endif
+  return std::make_unique<run::ui::console::TConsoleBackend>();
+}
+
 int ExitCode(run::TRunOutcome outcome) {
   switch (outcome) {
   case run::TRunOutcome::Done: return 0;
@@ -90,6 +116,7 @@ int ExitCode(run::TRunOutcome outcome) {
 
 int main(int argc, char **argv) {
   run::TCommandLine line;
+  const bool console = TakeConsoleOption(argc, argv);
   try {
     line = run::ParseCommandLine(argc, argv);
   } catch (const run::EUsage &error) {
@@ -104,7 +131,7 @@ int main(int argc, char **argv) {
   run::RegisterInstallClasses();
   run::RegisterDataSourceClasses();
   run::RegisterClass(run::TScanDir::StaticClass());
-  run::ui::SetBackend(std::make_unique<run::ui::console::TConsoleBackend>());
+  run::ui::SetBackend(DialogBackend(console || line.Unattended));
   run::OnAskPathName = [](const std::string &descr) -> std::optional<std::string> {
     const std::string path = run::AskMediumIdForm().AskPath(descr);
     if (path.empty()) return std::nullopt;
