@@ -109,12 +109,6 @@ protected:
   std::vector<ui::TForm*> Forms;  // closed after a driver that leaves them open
 };
 
-// A key pressed on the focused control of the window.
-void Press(HWND window, WPARAM key) {
-  HWND focus = ::GetWindow(window, GW_CHILD);
-  ::PostMessageW(focus ? focus : window, WM_KEYDOWN, key, 0);
-}
-
 TEST_F(Dialogs, ApplicationChoiceLayoutAndAnswers) {
   const std::vector<TViewerEntry> viewers{
       {"Prg\\Reader.exe", "English_A7", "English for beginners"},
@@ -282,13 +276,7 @@ TEST_F(Dialogs, ComponentSelectionLayoutAndAMovedComponent) {
         seen = Look(window);
         Screenshot("component-selection", window);
         // Row 3 of the available side (Help), then ">", then OK.
-        HWND available = nullptr;
-        for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-          RECT bounds{};
-          ::GetWindowRect(child, &bounds);
-          ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&bounds), 2);
-          if (ClassOf(child) == "RunToolkitGrid" && bounds.left == 0) available = child;
-        }
+        HWND available = ChildAt(window, "RunToolkitGrid", {0, 19});
         ::SendMessageW(available, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 2 * 14 + 5));
         ::SendMessageW(available, WM_LBUTTONUP, 0, MAKELPARAM(20, 2 * 14 + 5));
         Click(Find(window, "Button", ">"));

@@ -54,10 +54,10 @@ std::string ClassOf(HWND window) {
 
 std::string TextOf(HWND window) {
   DWORD_PTR length = 0;
-  ::SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
+  ::SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 5000, &length);
   std::wstring text(length + 1, L'\0');
   DWORD_PTR copied = 0;
-  ::SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+  ::SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL,
                         5000, &copied);
   return Narrow(text.c_str(), static_cast<int>(copied));
 }
@@ -91,6 +91,21 @@ std::vector<std::string> Entries(HWND list) {
     entries.push_back(Narrow(text.c_str(), static_cast<int>(length)));
   }
   return entries;
+}
+
+HWND ChildAt(HWND parent, const std::string& className, POINT topLeft) {
+  for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    RECT bounds{};
+    ::GetWindowRect(child, &bounds);
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&bounds), 2);
+    if (ClassOf(child) == className && bounds.left == topLeft.x && bounds.top == topLeft.y) return child;
+  }
+  return nullptr;
+}
+
+void Press(HWND window, WPARAM key) {
+  HWND child = ::GetWindow(window, GW_CHILD);
+  ::PostMessageW(child ? child : window, WM_KEYDOWN, key, 0);
 }
 
 void Click(HWND button) { ::SendMessageW(button, BM_CLICK, 0, 0); }

@@ -34,7 +34,12 @@ HWND Find(HWND window, const std::string& className, const std::string& text);
 // The list box's entries.
 std::vector<std::string> Entries(HWND list);
 
+// The child window of that class whose top left corner lies there, or nullptr.
+HWND ChildAt(HWND parent, const std::string& className, POINT topLeft);
+
 void Click(HWND button);
+// A key pressed while the focus is in the window.
+void Press(HWND window, WPARAM key);
 // Selects the entry and tells the list's parent, as a user's click does.
 void SelectEntry(HWND list, int index);
 void SetText(HWND edit, const std::string& text);
