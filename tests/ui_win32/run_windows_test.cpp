@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cstdlib>
 #include <functional>
 #include <fstream>
 #include <thread>
@@ -35,6 +36,26 @@ const char* const ChoiceCaption = "CD ROM with multiple ORU Applications:";
 void Write(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// run.exe on the configuration, as a medium starts it; driver answers its windows
+// (it gets the process), then the run must end.
+void RunExe(const std::string& config, const std::function<void(HANDLE)>& driver) {
+  std::string program = "Z:" RUN_BINARY_DIR "/run.exe";
+  std::replace(program.begin(), program.end(), '/', '\\');
+  std::wstring command = platform::win32::Wide("run.exe \"" + config + "\"");
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(::CreateProcessW(platform::win32::Wide(program).c_str(), command.data(), nullptr, nullptr, FALSE, 0,
+                               nullptr, nullptr, &startup, &process))
+      << program << ": " << ::GetLastError();
+  ::CloseHandle(process.hThread);
+  driver(process.hProcess);
+  const bool ended = ::WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0;
+  if (!ended) ::TerminateProcess(process.hProcess, 1);
+  ::CloseHandle(process.hProcess);
+  EXPECT_TRUE(ended) << "run.exe did not end";
 }
 
 // A medium built under C:\Medium\ from the items added to Files (sources under
@@ -71,25 +92,7 @@ protected:
     StringToFile(ObjectToString(Files), "C:\\Medium\\run.cfg");
   }
 
-  // run.exe on the medium, as the medium starts it; driver answers its windows,
-  // then the run must end.
-  void Run(const std::function<void()>& driver) {
-    std::string program = "Z:" RUN_BINARY_DIR "/run.exe";
-    std::replace(program.begin(), program.end(), '/', '\\');
-    std::wstring command = L"run.exe C:\\Medium\\run.cfg";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(::CreateProcessW(platform::win32::Wide(program).c_str(), command.data(), nullptr, nullptr, FALSE, 0,
-                                 nullptr, nullptr, &startup, &process))
-        << program << ": " << ::GetLastError();
-    ::CloseHandle(process.hThread);
-    driver();
-    const bool ended = ::WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0;
-    if (!ended) ::TerminateProcess(process.hProcess, 1);
-    ::CloseHandle(process.hProcess);
-    EXPECT_TRUE(ended) << "run.exe did not end";
-  }
+  void Run(const std::function<void()>& driver) { RunExe("C:\\Medium\\run.cfg", [&](HANDLE) { driver(); }); }
 
   // The arguments the application was started with, waiting a little for it.
   static std::string Started() {
@@ -229,6 +232,44 @@ TEST_F(RunWindows, MovedComponentsAreInstalled) {
   EXPECT_FALSE(Installed("g.dat"));
   EXPECT_FALSE(Installed("a.dat"));
   EXPECT_EQ(Started(), "ENG");
+}
+
+// Not a test of its own: the sample course of scripts/demo --windows, its windows
+// answered with their defaults (the first application, every component moved to
+// the selected side, the default destination, OK on every message box) and each
+// one photographed. RUN_SAMPLE_CONFIG names the medium's run configuration.
+TEST(SampleCourse, AnsweredWithTheDialogsDefaults) {
+  const char* config = std::getenv("RUN_SAMPLE_CONFIG");
+  if (!config) GTEST_SKIP() << "RUN_SAMPLE_CONFIG names the sample's run configuration (scripts/demo --windows)";
+  const auto shown = [](const char* caption) { return WaitForWindow(caption, std::chrono::milliseconds(0)); };
+  RunExe(config, [&](HANDLE process) {
+    bool progressShot = false;
+    int boxes = 0;
+    while (::WaitForSingleObject(process, 20) == WAIT_TIMEOUT) {
+      if (HWND window = shown(ChoiceCaption)) {
+        Screenshot("sample-application-choice", window);
+        Click(Find(window, "Button", "OK"));
+      } else if (HWND window = shown("Select components to install or upgrade")) {
+        HWND available = ChildAt(window, "RunToolkitGrid", {0, 19});
+        Screenshot("sample-components", window);
+        for (int moved = 0; moved < 3; ++moved) {
+          ::SendMessageW(available, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 5));
+          Click(Find(window, "Button", ">"));
+        }
+        Screenshot("sample-components-selected", window);
+        Click(Find(window, "Button", "OK"));
+      } else if (HWND window = shown("Choose destination directory")) {
+        Screenshot("sample-destination", window);
+        Click(Find(window, "Button", "OK"));
+      } else if (HWND window = shown("Installer"); window && !progressShot) {
+        Screenshot("sample-progress", window);
+        progressShot = true;
+      } else if (HWND box = ::FindWindowW(L"#32770", nullptr); box && ::IsWindowVisible(box)) {
+        Screenshot("sample-message-" + std::to_string(++boxes), box);
+        Click(Find(box, "Button", "OK"));
+      }
+    }
+  });
 }
 
 } // namespace

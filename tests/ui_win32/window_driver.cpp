@@ -129,6 +129,8 @@ void Screenshot(const std::string& name, HWND window) {
   const std::filesystem::path done = "Z:" + target;
   std::filesystem::create_directories("Z:" + directory);
   std::filesystem::remove(done);
+  // A window that has just come up may not have drawn its frame yet.
+  std::this_thread::sleep_for(250ms);
   RECT bounds{};
   ::GetWindowRect(window, &bounds);
   const std::string crop = std::to_string(bounds.right - bounds.left) + "x" + std::to_string(bounds.bottom - bounds.top) +
