@@ -60,6 +60,12 @@ void Paint(TDrawGrid& grid, HWND window) {
       canvas.FontColor = clWindowText;
       grid.DrawCell(canvas, col, row);
     }
+  // The owner draws the cells; the grid marks the current one while it has the focus.
+  if (::GetFocus() == window && grid.Row() >= top && grid.Row() < last && grid.Col() >= 0) {
+    const TRect cell = grid.CellRect(grid.Col(), grid.Row());
+    const RECT focus{cell.Left, cell.Top, std::min<LONG>(client.right, cell.Right), cell.Bottom};
+    ::DrawFocusRect(dc, &focus);
+  }
   ::EndPaint(window, &paint);
 }
 

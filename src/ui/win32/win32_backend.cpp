@@ -286,12 +286,13 @@ void TWin32Backend::Command(HWND window, WPARAM wParam, LPARAM lParam) {
     std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(box)) + 1, L'\0');
     const int length = ::GetWindowTextW(box, text.data(), static_cast<int>(text.size()));
     edit->SetText(platform::win32::Narrow(text.c_str(), length));
-  } else if (auto* list = dynamic_cast<TListBox*>(control); list && code == LBN_SELCHANGE) {
-    list->SetItemIndex(static_cast<int>(::SendMessageW(reinterpret_cast<HWND>(lParam), LB_GETCURSEL, 0, 0)));
-  } else if (auto* list2 = dynamic_cast<TListBox*>(control); list2 && code == LBN_DBLCLK) {
+  } else if (auto* list = dynamic_cast<TListBox*>(control)) {
+    if (code == LBN_SELCHANGE)
+      list->SetItemIndex(static_cast<int>(::SendMessageW(reinterpret_cast<HWND>(lParam), LB_GETCURSEL, 0, 0)));
     // A double click on an entry takes it, as Enter does.
-    if (TForm* form = list2->ParentForm())
-      if (TBitBtn* button = KeyButton(*form, false)) button->Click();
+    if (code == LBN_DBLCLK)
+      if (TForm* form = list->ParentForm())
+        if (TBitBtn* button = KeyButton(*form, false)) button->Click();
   } else if (dynamic_cast<TButtonControl*>(control) && code == BN_CLICKED) {
     control->Click();
   }
