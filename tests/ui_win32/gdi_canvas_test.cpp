@@ -15,13 +15,7 @@ constexpr int Size = 40;
 class MemoryPicture {
 public:
   MemoryPicture() {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = Size;
-    info.bmiHeader.biHeight = -Size;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownBitmapInfo(Size, Size);
     FDC = ::CreateCompatibleDC(nullptr);
     FBitmap = ::CreateDIBSection(FDC, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&FBits), nullptr, 0);
     FOld = ::SelectObject(FDC, FBitmap);
@@ -38,8 +32,7 @@ public:
   // 00BBGGRR, as the toolkit names colours.
   TColor Pixel(int x, int y) {
     ::GdiFlush();
-    const std::uint32_t bgr = FBits[y * Size + x];
-    return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+    return SwapRedBlue(FBits[y * Size + x]);
   }
 
 private:

@@ -35,6 +35,17 @@ void FillBox(HDC dc, int left, int top, int right, int bottom, COLORREF color) {
 }
 } // namespace
 
+BITMAPINFO TopDownBitmapInfo(int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
 void TGdiCanvas::FillRect(const TRect& rect) {
   if (BrushStyle == bsClear) return;
   FillBox(FDC, rect.Left, rect.Top, rect.Right, rect.Bottom, Rgb(BrushColor));
@@ -88,21 +99,11 @@ void TGdiCanvas::CopyBitmap(TPoint position, const TBitmap& bitmap, const TRect&
   const int width = source.Width();
   const int height = source.Height();
   if (width <= 0 || height <= 0) return;
-  // A top-down 32-bit DIB of the source rectangle: BGRX bytes, the reverse of 00BBGGRR.
   std::vector<std::uint32_t> bits(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const TColor color = bitmap.Pixel(source.Left + x, source.Top + y);
-      bits[static_cast<std::size_t>(y * width + x)] =
-          ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
-    }
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+    for (int x = 0; x < width; ++x)
+      bits[static_cast<std::size_t>(y * width + x)] = SwapRedBlue(bitmap.Pixel(source.Left + x, source.Top + y));
+  const BITMAPINFO info = TopDownBitmapInfo(width, height);
   ::SetDIBitsToDevice(FDC, position.X, position.Y, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
                       static_cast<UINT>(height), bits.data(), &info, DIB_RGB_COLORS);
 }

@@ -3,10 +3,20 @@
 // filled span by span, so GDI paints exactly the pixels the toolkit's region holds.
 #pragma once
 
+#include <cstdint>
+
 #include "ui/canvas.h"
 #include "ui/win32/gdi_font.h"
 
 namespace run::ui::win32 {
+
+// The header of a top-down 32-bit bitmap of width x height pixels, each pixel the
+// bytes blue, green, red and one unused.
+BITMAPINFO TopDownBitmapInfo(int width, int height);
+// A colour as 00BBGGRR turned into such a pixel, and a pixel back into a colour.
+constexpr std::uint32_t SwapRedBlue(std::uint32_t value) {
+  return ((value & 0xFF) << 16) | (value & 0xFF00) | ((value >> 16) & 0xFF);
+}
 
 class TGdiCanvas : public TCanvas {
 public:
