@@ -21,6 +21,7 @@
 #include "select/sel_inst_form.h"
 #include "ui/message_box.h"
 #include "ui/synchronize.h"
+#include "platform/win32/wide.h"
 #include "ui/win32/win32_backend.h"
 #include "window_driver.h"
 
@@ -77,6 +78,14 @@ void ExpectLayout(const TSeen& seen, SIZE client, const std::vector<TExpected>& 
                        << Shown(seen);
   }
   EXPECT_EQ(seen.Controls.size(), expected.size()) << Shown(seen);
+}
+
+// The font a control draws its text in: face, height in pixels, bold, character set.
+std::string FontOf(HWND control) {
+  LOGFONTW font{};
+  ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)), sizeof(font), &font);
+  return platform::win32::Narrow(font.lfFaceName) + " " + std::to_string(-font.lfHeight) +
+         (font.lfWeight >= FW_BOLD ? " bold" : "") + " charset " + std::to_string(font.lfCharSet);
 }
 
 class Dialogs : public ::testing::Test {
@@ -198,10 +207,13 @@ TEST_F(Dialogs, DestinationLayoutAndAnswers) {
     Forms = {&form};
     TSeen seen;
     std::string path = "not asked";
+    std::string titleFont, textFont;
     Drive(
         form.Caption(), [&] { path = form.AskPath("English for beginners"); },
         [&](HWND window) {
           seen = Look(window);
+          titleFont = FontOf(Find(window, "Static", "English for beginners"));
+          textFont = FontOf(Find(window, "Edit", "c:\\OruData"));
           if (first) Screenshot("destination", window);
           c.Answer(window);
         });
@@ -211,6 +223,8 @@ TEST_F(Dialogs, DestinationLayoutAndAnswers) {
                   {"Edit", "c:\\OruData", Box(8, 64, 313, 21)},
                   {"Button", "OK", Box(247, 96, 75, 25)}});
     EXPECT_EQ(path, c.Path);
+    EXPECT_EQ(titleFont, "MS Sans Serif 11 bold charset 238");
+    EXPECT_EQ(textFont, "MS Sans Serif 11 charset 238");
   }
 }
 
@@ -270,10 +284,12 @@ TEST_F(Dialogs, ComponentSelectionLayoutAndAMovedComponent) {
   Forms = {&form};
   TStringList result;
   TSeen seen;
+  std::string moveFont;
   Drive(
       form.Caption(), [&] { form.Execute(outline, result); },
       [&](HWND window) {
         seen = Look(window);
+        moveFont = FontOf(Find(window, "Button", ">"));
         Screenshot("component-selection", window);
         // Row 3 of the available side (Help), then ">", then OK.
         HWND available = ChildAt(window, "RunToolkitGrid", {0, 19});
@@ -301,6 +317,7 @@ TEST_F(Dialogs, ComponentSelectionLayoutAndAMovedComponent) {
                 {"Button", "Cancel", Box(88, 8, 75, 25)},
                 {"Static", "Using \">\" or \"<\" buttons select the components, which will be installed on your hard disk.",
                  Box(192, 5, 314, 28)}});
+  EXPECT_EQ(moveFont, "Arial 16 bold charset 238");
   EXPECT_EQ(result.Lines, std::vector<std::string>{"help.txt"});
 }
 
