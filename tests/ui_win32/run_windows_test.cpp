@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <cstdlib>
 #include <functional>
+#include <stop_token>
 #include <fstream>
 #include <thread>
 
@@ -21,6 +22,9 @@
 #include "outline/sel_inst_node.h"
 #include "platform/win32/wide.h"
 #include "run/builder/install_manager.h"
+#include "run/main_setup_form.h"
+#include "ui/synchronize.h"
+#include "ui/win32/win32_backend.h"
 #include "window_driver.h"
 
 #include <commctrl.h>
@@ -231,6 +235,48 @@ TEST_F(RunWindows, MovedComponentsAreInstalled) {
   EXPECT_TRUE(Installed("s.dat"));
   EXPECT_FALSE(Installed("g.dat"));
   EXPECT_FALSE(Installed("a.dat"));
+  EXPECT_EQ(Started(), "ENG");
+}
+
+// The driver itself in this process: each time the update reports progress and
+// processes messages, a watcher's call reads the live progress window.
+TEST_F(RunWindows, ALargeUpdateShowsItsTotalsInTheProgressWindow) {
+  File("big.dat", 600000);
+  File("more.dat", 600000);
+  Viewer("Lessons\\go.bat", "ENG", "English");
+  Build();
+  auto saved = ui::SetBackend(ui::win32::NewWin32Backend());
+  std::vector<std::string> seen;  // the window's texts, each time they changed
+  std::stop_source done;
+  std::thread watcher([&] {
+    while (!done.stop_requested()) {
+      ui::Synchronize(
+          [&] {
+            HWND window = ::FindWindowW(nullptr, L"Installer");
+            if (!window || !::IsWindowVisible(window)) return;
+            std::string texts;
+            for (const TWindowInfo& control : Descendants(window)) texts += control.Text + "|";
+            texts += std::to_string(::SendMessageW(Find(window, "msctls_progress32", ""), PBM_GETPOS, 0, 0));
+            if (seen.empty() || seen.back() != texts) seen.push_back(texts);
+            if (seen.size() == 1) Screenshot("progress-large-update", window);
+          },
+          done.get_token());
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  {
+    TMainSetupForm form;
+    form.Run("C:\\Medium\\run.cfg", false);
+  }
+  done.request_stop();
+  watcher.join();
+  ui::SetBackend(std::move(saved));
+  ASSERT_FALSE(seen.empty()) << "no progress window";
+  // Message, file name, bar, the two totals, the bar's position: half way and at the end.
+  EXPECT_NE(std::find(seen.begin(), seen.end(), "Updating files ...|||Total: 1200000|Copied: 600000|600"),
+            seen.end())
+      << ::testing::PrintToString(seen);
+  EXPECT_EQ(seen.back(), "Run program...|||Total: 1200000|Copied: 1200000|1200");
   EXPECT_EQ(Started(), "ENG");
 }
 
