@@ -14,6 +14,7 @@ Usage: http_server.py PORT_FILE [DIR] [--tls CERT KEY]
   /cut/K/REST   as /REST, but the first K requests of the path are cut off after
                 part of what they announce
   /norange/REST as /REST, answering a range request with the whole body (200)
+  /shifted/REST as /REST, answering a range request with the bytes from one earlier
   anything else 404
 /files/ and /data/ answer "Range: bytes=A-" with 206 and the bytes from A on.
 """
@@ -46,10 +47,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.flush()
             time.sleep(0.002)
 
-    def send_ranged(self, body, piece, pause, honour_range, cut):
+    def send_ranged(self, body, piece, pause, honour_range, cut, shift=0):
         """Sends body, or its tail when asked for a range; cut sends a third of it."""
         match = re.fullmatch(r"bytes=(\d+)-", self.headers.get("Range", ""))
-        start = int(match.group(1)) if match and honour_range else 0
+        start = max(0, int(match.group(1)) - shift) if match and honour_range else 0
         if start > len(body):
             self.send_response(416)
             self.send_header("Content-Length", "0")
@@ -84,12 +85,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
             parts = parts[2:]
         else:
             cut = False
+        shift = 0
         if parts[0] == "norange":
             honour_range = False
             parts = parts[1:]
+        elif parts[0] == "shifted":
+            shift = 1
+            parts = parts[1:]
         if len(parts) == 2 and parts[0] == "data" and parts[1].isdigit():
             if cut or "Range" in self.headers:
-                self.send_ranged(bytes(i % 251 for i in range(int(parts[1]))), 16384, 0.002, honour_range, cut)
+                self.send_ranged(bytes(i % 251 for i in range(int(parts[1]))), 16384, 0.002, honour_range, cut, shift)
             else:
                 self.send_body(int(parts[1]), int(parts[1]))
         elif len(parts) == 2 and parts[0] == "redirect":

@@ -46,19 +46,22 @@ TEST_F(UrlLoad, OpenStreamWithAndWithoutHandler) {
 
 TEST_F(UrlLoad, FailuresLeaveNothingInTheCache) {
   for (const std::string& url : {Url("/missing"), "http://127.0.0.1:" + ClosedPort() + "/data/10", Url("/cut"),
-                                 Url("/cut/99/data/30000"), std::string("http://")}) {
+                                 Url("/cut/99/data/30000"), Url("/cut/99/shifted/data/30000"), std::string("http://")}) {
     EXPECT_EQ(MessageOf([&] { UrlDownloadToCache(url, 0, [](std::int32_t, std::int32_t, std::int32_t) {}); }),
               "Cannot load Url \"" + url + "\"");
     EXPECT_EQ(MessageOf([&] { UrlOpenStream(url, 0, nullptr); }), "Cannot load Url \"" + url + "\"");
   }
   for (const auto& entry : std::filesystem::recursive_directory_iterator(DriveC("windows")))
     EXPECT_FALSE(entry.is_regular_file()) << entry.path();
-  // A connection that always breaks off is tried once and resumed three times, by each call.
+  // A connection that always breaks off is tried once and resumed three times, by
+  // each call; an answer with other bytes than asked for is not resumed again.
   const std::string requests = Requests();
-  std::size_t tries = 0;
-  for (std::size_t at = requests.find("/cut/99/"); at != std::string::npos; at = requests.find("/cut/99/", at + 1))
-    ++tries;
-  EXPECT_EQ(tries, 8u) << requests;
+  for (const auto& [path, tries] : {std::pair{"/cut/99/data/", 8u}, std::pair{"/cut/99/shifted/", 4u}}) {
+    std::size_t count = 0;
+    for (std::size_t at = requests.find(path); at != std::string::npos; at = requests.find(path, at + 1))
+      ++count;
+    EXPECT_EQ(count, tries) << path << "\n" << requests;
+  }
 }
 
 // The regular files below the download cache.

@@ -280,7 +280,11 @@ TEST_F(UnattendedComponents, AnswersSelectComponentsAsAPersonMovesThemInTheDialo
     EXPECT_EQ(run.Exit, c.Exit) << c.Answers << run.Err;
     EXPECT_NE(run.Err.find(c.Err), std::string::npos) << c.Answers << run.Err;
     EXPECT_EQ(InstalledDats(), c.Installed) << c.Answers;
-    EXPECT_EQ(Started(), c.Exit == 0 ? "ENG_A07\n" : "") << c.Answers;
+    // A failed run has ended without starting anything: no need to wait for it.
+    if (c.Exit == 0)
+      EXPECT_EQ(Started(), "ENG_A07\n") << c.Answers;
+    else
+      EXPECT_FALSE(Installed("Lessons/started.txt")) << c.Answers;
     EXPECT_EQ(run.Out.find("Available Components"), std::string::npos) << run.Out;
   }
 }

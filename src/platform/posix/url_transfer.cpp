@@ -2,11 +2,13 @@
 
 #include <curl/curl.h>
 
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -49,7 +51,6 @@ struct Transfer {
   curl_off_t Offset = 0;      // bytes in the file when this answer's body began
   curl_off_t RangeStart = -1; // where this answer's Content-Range begins
   bool BodyBegun = false;     // this answer's first byte arrived
-  bool WrongRange = false;
   bool Begun = false;
   bool Aborted = false;
   curl_off_t Reported = 0;
@@ -75,10 +76,7 @@ bool StartBody(Transfer& transfer) {
   if (transfer.Offset == 0) return true;
   long status = 0;
   curl_easy_getinfo(transfer.Curl, CURLINFO_RESPONSE_CODE, &status);
-  if (status == 206) {
-    transfer.WrongRange = transfer.RangeStart != transfer.Offset;
-    return !transfer.WrongRange;
-  }
+  if (status == 206) return transfer.RangeStart == transfer.Offset;
   transfer.Offset = 0;
   return ::ftruncate(transfer.Fd, 0) == 0 && ::lseek(transfer.Fd, 0, SEEK_SET) == 0;
 }
@@ -180,9 +178,11 @@ std::uint32_t CurlDownload(const std::string& url, int fd, BindStatusCallback* c
     curl_easy_setopt(curl, CURLOPT_RANGE, have > 0 ? range.c_str() : nullptr);
     error[0] = '\0';
     code = curl_easy_perform(curl);
+    // An answer without a body is checked as well: an empty 200 leaves an empty file.
+    if (code == CURLE_OK && !transfer.BodyBegun && !StartBody(transfer)) code = CURLE_WRITE_ERROR;
     httpStatus = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpStatus);
-    if (code == CURLE_OK || transfer.WrongRange || !BrokenOff(code, httpStatus) || resume == kResumes) break;
+    if (code == CURLE_OK || !BrokenOff(code, httpStatus) || resume == kResumes) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
     pauseMs *= 2;
   }
