@@ -6,6 +6,7 @@
 #include "datasrc/file_src.h"
 #include "datasrc/url_load.h"
 #include "datasrc/http_server.h"
+#include "platform/posix/url_transfer.h"
 #include "message_of.h"
 
 namespace run {
@@ -168,6 +169,20 @@ TEST_F(UrlLoad, HttpsIsTrustedThroughTheBundleTheEnvironmentNames) {
   ::unsetenv("CURL_CA_BUNDLE");
   ::unsetenv("SSL_CERT_FILE");
   EXPECT_EQ(CacheFiles(DriveC("windows")), std::vector<std::string>{});
+}
+
+TEST(UrlHeader, ContentRangeStart) {
+  const struct {
+    const char* Line;
+    long long Start;
+  } cases[] = {
+      {"Content-Range: bytes 100-199/200\r\n", 100}, {"content-range:bytes 0-", 0},
+      {"CONTENT-RANGE: \tbytes 7-9/*", 7},          {"Content-Range: bytes */200\r\n", -1},
+      {"Content-Range: bytes 100", -1},              {"Content-Range: bytes 99999999999999999999-1/2", -1},
+      {"Content-Range: items 1-2/3", -1},            {"Content-Length: 5", -1},
+      {"Content-Range", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::posix::ContentRangeStart(c.Line), c.Start) << c.Line;
 }
 
 TEST(FileSrc, SourceKinds) {

@@ -7,10 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <thread>
 
 namespace run::platform::posix {
@@ -58,13 +57,9 @@ struct Transfer {
 
 std::size_t Header(char* data, std::size_t size, std::size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
-  const std::string line(data, size * count);
-  if (line.rfind("HTTP/", 0) == 0) transfer->RangeStart = -1; // a new answer (after a redirect)
-  constexpr const char* kRange = "content-range:";
-  if (line.size() > std::strlen(kRange) && strncasecmp(line.c_str(), kRange, std::strlen(kRange)) == 0) {
-    long long start = -1;
-    if (std::sscanf(line.c_str() + std::strlen(kRange), " bytes %lld-", &start) == 1) transfer->RangeStart = start;
-  }
+  const std::string_view line(data, size * count);
+  if (line.substr(0, 5) == "HTTP/") transfer->RangeStart = -1; // a new answer (after a redirect)
+  if (const long long start = ContentRangeStart(line); start >= 0) transfer->RangeStart = start;
   return size * count;
 }
 
@@ -132,6 +127,19 @@ bool BrokenOff(CURLcode code, long httpStatus) {
 }
 
 } // namespace
+
+long long ContentRangeStart(std::string_view line) {
+  constexpr std::string_view name = "content-range:";
+  if (line.size() < name.size() || strncasecmp(line.data(), name.data(), name.size()) != 0) return -1;
+  line.remove_prefix(name.size());
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  constexpr std::string_view unit = "bytes ";
+  if (line.substr(0, unit.size()) != unit) return -1;
+  line.remove_prefix(unit.size());
+  long long start = -1;
+  const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), start);
+  return error == std::errc() && end != line.data() + line.size() && *end == '-' ? start : -1;
+}
 
 std::uint32_t CurlDownload(const std::string& url, int fd, BindStatusCallback* callback, std::string& reason) {
   CURL* curl = curl_easy_init();

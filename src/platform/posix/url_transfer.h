@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/url.h"
 
@@ -13,5 +14,9 @@ namespace run::platform::posix {
 // Downloads url into fd, an empty file open for reading and writing. Gives 0 or an
 // HRESULT of platform/url.h, and then libcurl's words for the failure in reason.
 std::uint32_t CurlDownload(const std::string& url, int fd, BindStatusCallback* callback, std::string& reason);
+
+// The first byte position of a "Content-Range: bytes A-B/T" header line (any case),
+// or -1 for any other line.
+long long ContentRangeStart(std::string_view line);
 
 } // namespace run::platform::posix
