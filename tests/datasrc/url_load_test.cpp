@@ -180,7 +180,7 @@ TEST(UrlHeader, ContentRangeStart) {
       {"CONTENT-RANGE: \tbytes 7-9/*", 7},          {"Content-Range: bytes */200\r\n", -1},
       {"Content-Range: bytes 100", -1},              {"Content-Range: bytes 99999999999999999999-1/2", -1},
       {"Content-Range: items 1-2/3", -1},            {"Content-Length: 5", -1},
-      {"Content-Range", -1},
+      {"Content-Range", -1},                         {"content-Range:bytes -333-3", -1},
   };
   for (const auto& c : cases) EXPECT_EQ(platform::posix::ContentRangeStart(c.Line), c.Start) << c.Line;
 }

@@ -136,6 +136,7 @@ long long ContentRangeStart(std::string_view line) {
   constexpr std::string_view unit = "bytes ";
   if (line.substr(0, unit.size()) != unit) return -1;
   line.remove_prefix(unit.size());
+  if (line.empty() || line.front() < '0' || line.front() > '9') return -1; // no sign
   long long start = -1;
   const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), start);
   return error == std::errc() && end != line.data() + line.size() && *end == '-' ? start : -1;
