@@ -9,7 +9,9 @@
 //  - a fresh install (PrepareInstall + RunInstall) of each kind against cp -r of its
 //    source tree; framed files and groups also against cp -r plus explode alone;
 //  - the up-to-date decision (PrepareInstall) over the installed tree against
-//    rsync -a --dry-run from the source tree onto it.
+//    rsync -a --dry-run from the source tree onto it;
+//  - a fresh install of the whole medium with the checksum list run.sha256 on the
+//    medium, and one with the run log, each against one without.
 // Everything lives in a temporary WINEPREFIX below $TMPDIR (else /tmp), removed at the end.
 #include <fcntl.h>
 #include <spawn.h>
@@ -39,7 +41,9 @@
 #include "install/datum_value.h"
 #include "install/file_group.h"
 #include "install/files_manager.h"
+#include "install/medium_hashes.h"
 #include "install/register_install.h"
+#include "install/run_log.h"
 #include "platform/posix/prefix.h"
 #include "run/builder/install_manager.h"
 
@@ -356,6 +360,42 @@ void PrintRow(const char* what, const TTimes& ours, const TTimes& peer, const ch
               TTimes::Best(ours.Cpu) / TTimes::Best(peer.Cpu), goal);
 }
 
+// A fresh install of the whole medium as it is, with the checksum list beside the
+// configuration (every file read is hashed and checked), and with the run log; in
+// rotating order. Each install must give the source tree.
+struct TOptionTimes {
+  TTimes Plain, Checked, Logged;
+};
+
+TOptionTimes FreshWithOptions(const TTempPrefix& prefix, const std::string& config, TCountingWindow& window,
+                              int repetitions) {
+  RunConfigPath = "C:\\Medium\\run.cfg";
+  const std::string list = MediumHashList("C:\\Medium\\", "C:\\Medium\\");
+  const std::string shared = prefix.DriveC("windows/Oru/");
+  TOptionTimes times;
+  TTimes* variants[] = {&times.Plain, &times.Checked, &times.Logged};
+  for (int rep = 0; rep < repetitions; ++rep)
+    for (int step = 0; step < 3; ++step) {
+      const int variant = (rep + step) % 3;
+      fs::remove_all(shared);
+      fs::remove(prefix.Dir + "/run.log");
+      if (variant == 1) StringToFile(list, "C:\\Medium\\run.sha256");
+      else fs::remove(prefix.DriveC("Medium/run.sha256"));
+      if (variant == 2) OpenRunLog(prefix.Dir + "/run.log");
+      std::unique_ptr<TFilesManager> manager = LoadConfig(config);
+      Time(*variants[variant], [&] {
+        manager->PrepareInstall(&window);
+        manager->RunInstall(&window);
+        CloseRunLog();
+      });
+      if ((variant == 1) != !manager->MediumHashes.empty()) throw Exception("the checksum list was not read");
+      RunTool({"diff", "-r", "-q", prefix.DriveC("Src"), shared});
+    }
+  fs::remove(prefix.DriveC("Medium/run.sha256"));
+  RunConfigPath.clear();
+  return times;
+}
+
 struct TOptions {
   int Files = 5000;
   std::size_t Megabytes = 300;
@@ -456,6 +496,11 @@ void Bench(const TOptions& options) {
   PrintRow("PrepareInstall", decide, rsync, "goal <= 0.5 (rsync -a --dry-run)");
   std::printf("  reading the configuration before it: %.0f ms (%.1f MB of text)\n", TTimes::Best(load.Wall) * 1e3,
               static_cast<double>(config.size()) / 1e6);
+
+  const TOptionTimes optional = FreshWithOptions(prefix, config, window, options.Repetitions);
+  PrintHeader("fresh install", "without");
+  PrintRow("with run.sha256", optional.Checked, optional.Plain, "goal <= 1.10");
+  PrintRow("with --log", optional.Logged, optional.Plain, "goal <= 1.05");
 }
 
 int ParsePositive(const char* text, const char* what) {

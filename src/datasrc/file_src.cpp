@@ -9,7 +9,10 @@
 namespace run {
 
 int GetSourceKind(const std::string& path) {
-  if (path.size() >= 7 && SameText(std::string_view(path).substr(0, 7), "http://")) return sk_Url;
+  const auto begins = [&](std::string_view scheme) {
+    return path.size() >= scheme.size() && SameText(std::string_view(path).substr(0, scheme.size()), scheme);
+  };
+  if (begins("http://") || begins("https://")) return sk_Url;
   if (path.size() >= 2 && path[1] == ':') return sk_Local;
   return sk_Unknown;
 }

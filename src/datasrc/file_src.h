@@ -13,7 +13,7 @@ namespace run {
 enum TSourceKind : int { sk_Unknown = 0, sk_Local = 1, sk_Url = 2 };
 
 // 1 for a path whose second character is ":", 2 for one beginning with "http://"
-// (any case), 0 for everything else (relative paths, network shares).
+// or "https://" (any case), 0 for everything else (relative paths, network shares).
 int GetSourceKind(const std::string& path);
 // Every "\" turned into "/".
 std::string SlashPath(const std::string& path);

@@ -17,7 +17,13 @@ public:
   ~TUrlStream() override { platform::FileClose(Handle); }
 };
 
-[[noreturn]] void CannotLoad(const std::string& url) { throw Exception(Format("Cannot load Url \"%s\"", url)); }
+// A certificate that is not trusted is told with the system's reason, so that an
+// administrator sees which authority is missing.
+[[noreturn]] void CannotLoad(const std::string& url, std::uint32_t result) {
+  if (result != platform::inetInvalidCertificate) throw Exception(Format("Cannot load Url \"%s\"", url));
+  const std::string why = platform::UrlFailureText();
+  throw Exception(Format("Cannot load Url \"%s\": %s", url, why.empty() ? "the server's certificate is not trusted" : why));
+}
 
 // Without a handler or a limit the monitor gets no callback at all.
 std::unique_ptr<TUrlLoadCallback> CallbackFor(const TProgressHandler& handler, std::int32_t tag,
@@ -64,7 +70,8 @@ std::unique_ptr<TStream> UrlOpenStream(const std::string& url, std::int32_t tag,
   const auto callback = CallbackFor(handler, tag);
   LoadUrlMonitor();
   platform::FileHandle data = platform::InvalidFileHandle;
-  if (platform::UrlOpenBlockingStream(url, data, callback.get()) != 0) CannotLoad(url);
+  const std::uint32_t result = platform::UrlOpenBlockingStream(url, data, callback.get());
+  if (result != 0) CannotLoad(url, result);
   return std::make_unique<TUrlStream>(data);
 }
 
@@ -73,10 +80,11 @@ std::string UrlDownloadToCache(const std::string& url, std::int32_t tag, const T
   const auto callback = CallbackFor(handler, tag, limit);
   LoadUrlMonitor();
   std::string cacheFile;
-  if (platform::UrlDownloadToCacheFile(url, cacheFile, callback.get()) == 0) return cacheFile;
+  const std::uint32_t result = platform::UrlDownloadToCacheFile(url, cacheFile, callback.get());
+  if (result == 0) return cacheFile;
   if (callback && callback->PastLimit())
     throw Exception(Format("Cannot load Url \"%s\": the server sent more than %d bytes", url, limit));
-  CannotLoad(url);
+  CannotLoad(url, result);
 }
 
 std::int64_t DownloadLimit(std::int32_t expectedSize) {

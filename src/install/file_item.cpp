@@ -7,6 +7,7 @@
 #include "base/properties.h"
 #include "base/text.h"
 #include "compress/packed_stream.h"
+#include "datasrc/file_src.h"
 #include "datasrc/url_load.h"
 #include "install/files_manager.h"
 #include "platform/paths.h"
@@ -43,7 +44,7 @@ std::string MaskExtension(const std::string &path) {
 
 bool IsLocalPath(const std::string &path) { return path.size() >= 2 && path[1] == ':'; }
 
-bool IsWebPath(const std::string &path) { return path.size() >= 7 && SameText(path.substr(0, 7), "http://"); }
+bool IsWebPath(const std::string &path) { return GetSourceKind(path) == sk_Url; }
 
 std::string TFileItem::SourceName() const {
   const std::size_t eq = Path.find('=');

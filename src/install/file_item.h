@@ -99,7 +99,7 @@ public:
 std::string MaskExtension(const std::string &path);
 // A local path: its second character is ":".
 bool IsLocalPath(const std::string &path);
-// A web location: begins with "http://" in any case.
+// A web location: begins with "http://" or "https://" in any case.
 bool IsWebPath(const std::string &path);
 
 } // namespace run

@@ -16,6 +16,7 @@ enum : std::uint32_t {
   inetCannotConnect = 0x800C0004,
   inetResourceNotFound = 0x800C0005,
   inetDownloadFailure = 0x800C0008,
+  inetInvalidCertificate = 0x800C0019,
 };
 
 // Binding status codes passed to OnProgress.
@@ -42,5 +43,8 @@ std::uint32_t UrlOpenBlockingStream(const std::string& url, FileHandle& stream, 
 // Removes the URL's copy from the download cache, and any download of it that was
 // broken off, as DeleteUrlCacheEntry does; false when there was none.
 bool UrlCacheRemove(const std::string& url);
+// Why this thread's last download failed, in the system's words; empty where the
+// system gives none.
+std::string UrlFailureText();
 
 } // namespace run::platform

@@ -35,7 +35,7 @@ const char *const Usage =
     "usage: run [--console] [--unattended [--answers FILE]] [--log FILE] [--dry-run] [<run configuration>]\n"
     "Brings the installation on the disk up to date with the medium and starts the\n"
     "chosen application. Without a configuration it is run.cfg beside the program.\n"
-    "Paths of the medium are Windows paths (D:\\SETUP\\run.cfg, http://host/run.cfg); a\n"
+    "Paths of the medium are Windows paths (D:\\SETUP\\run.cfg, http://host/run.cfg, https://...); a\n"
     "POSIX absolute path is read as Z:\\...\n"
     "\n"
     "  --console       dialogs as text on the console, answered one line each (the\n"
@@ -44,7 +44,8 @@ const char *const Usage =
     "  --unattended    no dialog waits: answers come from the answers file or each\n"
     "                  dialog's default; a question without either fails the run\n"
     "  --answers FILE  key=value lines: application=<description or data name>,\n"
-    "                  destination=<directory>, component=<item path> (repeatable)\n"
+    "                  destination=<directory>, component=<component path> (repeatable:\n"
+    "                  the texts of the selection dialog's rows from the top, joined by \\)\n"
     "  --log FILE      appends one timestamped line per decision and event, and a summary\n"
     "  --dry-run       prepares as usual, then prints what would be copied, registered\n"
     "                  and started; writes, registers and starts nothing\n"
@@ -77,11 +78,7 @@ void AnswerUnattended(const run::TAnswers &answers) {
     if (!path.empty() && path.back() != '\\') path += '\\';
     return path;
   };
-  run::OnSelectComponents = [components = answers.Components](run::TComponent &, run::TStringList &list) {
-    if (components.empty()) throw run::Exception("No answer for the question of the components to install (component=)");
-    for (const std::string &component : components)
-      list.Add(component);
-  };
+  run::RegisterSelectComponents(answers.Components);
 }
 
 // "--console" anywhere before the configuration path, taken out of the arguments.

@@ -17,14 +17,18 @@ void TELookupForm::SetMode(std::uint8_t mode) {
   ModeChanged();
 }
 
-void TELookupForm::DoEdit(TEditEvent event) {
+void TELookupForm::DoEdit(TEditEvent event, const std::function<void()> &answer) {
   struct TClear {
     TELookupForm &Form;
     ~TClear() { Form.EditClear(); }
   } clear{*this};
   SetMode(2);
   DoEditStart(std::move(event));
-  const ui::TModalResult result = ShowModal();
+  ui::TModalResult result = ui::mrOk;
+  if (answer)
+    answer();
+  else
+    result = ShowModal();
   if (result == ui::mrCancel) throw EAbort();
   EditAccept(result);
 }

@@ -40,8 +40,9 @@ public:
   TPersistent *SourceData() const { return FSourceData; }
 
   // The modal run: Cancel raises the silent abort, any other result is reported
-  // through EditAccept; EditClear runs on every way out.
-  void DoEdit(TEditEvent event);
+  // through EditAccept; EditClear runs on every way out. With answer the form is
+  // not shown: answer acts on it in the user's place, and the run ends as with OK.
+  void DoEdit(TEditEvent event, const std::function<void()> &answer = {});
   // "TELookupForm.DoEditStart: Missing Event" / "...: Missing SourceData" after
   // EditClear, so the form stays idle.
   void DoEditStart(TEditEvent event);

@@ -1,5 +1,9 @@
 #include "select/sel_inst_form.h"
 
+#include <algorithm>
+
+#include "base/format.h"
+#include "base/text.h"
 #include "install/hooks.h"
 #include "outline/sel_inst_node.h"
 
@@ -91,7 +95,29 @@ TSelInstForm::TSelInstForm() {
 void TSelInstForm::Execute(TObjectOutline &outline, TStringList &result) {
   FComponentOutline = &outline;
   FResultList = &result;
-  DoEdit([this](std::uint8_t code, TEditEventRec *rec) { OwnerEvent(code, rec); });
+  const auto event = [this](std::uint8_t code, TEditEventRec *rec) { OwnerEvent(code, rec); };
+  if (!Answer) return DoEdit(event);
+  if (Answer->empty()) throw Exception(Format("No answer for the question \"%s\" (component=)", Caption()));
+  DoEdit(event, [this] {
+    for (const std::string &path : *Answer)
+      SelectAnswered(path);
+  });
+}
+
+void TSelInstForm::SelectAnswered(const std::string &path) {
+  TOutlineNode *node = FComponentOutline->RootNode();
+  for (std::size_t start = 0; node && start <= path.size();) {
+    const std::size_t end = std::min(path.find('\\', start), path.size());
+    const std::string text = path.substr(start, end - start);
+    TOutlineNode *found = nullptr;
+    for (TOutlineNode *child : node->Children())
+      if (auto *component = dynamic_cast<TMyNode *>(child); component && SameText(component->GetText(), text))
+        found = child;
+    node = found;
+    start = end + 1;
+  }
+  if (!node) throw Exception(Format("No component \"%s\" in the question \"%s\" (component=)", path, Caption()));
+  if (TSideNode *available = TagOf(node)->SideNodes[0]) RequestMove(0, available);
 }
 
 void TSelInstForm::OwnerEvent(std::uint8_t code, TEditEventRec *rec) {
@@ -144,9 +170,10 @@ void TSelInstForm::MoveToClick() {
   RequestMove(1, ToOln->Items(index));
 }
 
-void RegisterSelectComponents() {
-  OnSelectComponents = [](TObjectOutline &outline, TStringList &result) {
+void RegisterSelectComponents(std::optional<std::vector<std::string>> answer) {
+  OnSelectComponents = [answer = std::move(answer)](TObjectOutline &outline, TStringList &result) {
     static TSelInstForm form;
+    form.Answer = answer;
     form.Execute(outline, result);
   };
 }

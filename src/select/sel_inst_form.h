@@ -4,6 +4,10 @@
 // paths that the selected components and their groups name.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "base/string_list.h"
 #include "outline/object_outline.h"
 #include "select/oln_multi_selector.h"
@@ -30,6 +34,12 @@ public:
   ui::TBitBtn *BitBtn2 = nullptr;
   ui::TLabel *Label3 = nullptr;
 
+  // Unattended: the components to select, each by the texts of its nodes from the
+  // top joined by "\" (without regard to case, in the installation language). Set,
+  // the dialog is never shown: each is moved to the selected side as by ">" and OK
+  // is taken; none, or a path that names no component, fails naming it.
+  std::optional<std::vector<std::string>> Answer;
+
   // Runs the dialog on the outline; after OK the list holds the chosen paths.
   // Cancel leaves through the silent abort with the list as it was.
   void Execute(TObjectOutline &outline, TStringList &result);
@@ -42,13 +52,14 @@ public:
 
 private:
   void OwnerEvent(std::uint8_t code, TEditEventRec *rec);
+  void SelectAnswered(const std::string &path);
 
   TObjectOutline *FComponentOutline = nullptr;
   TStringList *FResultList = nullptr;
 };
 
 // Fills the installation model's OnSelectComponents with the dialog: one shared
-// instance, made on first use.
-void RegisterSelectComponents();
+// instance, made on first use, answered by answer when given.
+void RegisterSelectComponents(std::optional<std::vector<std::string>> answer = std::nullopt);
 
 } // namespace run

@@ -1,5 +1,6 @@
 // A real HTTP server on 127.0.0.1 for one test (tests/datasrc/http_server.py),
-// started in SetUp and stopped in TearDown, inside a temporary prefix.
+// started in SetUp and stopped in TearDown, inside a temporary prefix. Broken-off
+// downloads are resumed after short pauses here.
 #pragma once
 
 #include <signal.h>
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "platform/temp_prefix.h"
 
@@ -22,26 +24,51 @@ class HttpServer : public TempPrefix {
 protected:
   void SetUp() override {
     TempPrefix::SetUp();
-    const std::string script = RUN_SOURCE_DIR "/tests/datasrc/http_server.py";
-    const std::string portFile = Prefix + "/port";
-    std::string python = "python3";
-    const std::string files = Prefix + "/served";  // what /files/... serves
-    char* argv[] = {python.data(), const_cast<char*>(script.c_str()), const_cast<char*>(portFile.c_str()),
-                    const_cast<char*>(files.c_str()), nullptr};
-    ASSERT_EQ(::posix_spawnp(&Server, "python3", nullptr, nullptr, argv, environ), 0) << "python3 is needed";
-    for (int i = 0; i < 1000 && !std::filesystem::exists(portFile); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    Port = ReadHost(portFile);
-    ASSERT_FALSE(Port.empty()) << "the test HTTP server did not start";
+    ::setenv("RUN_URL_RETRY_PAUSE_MS", "20", 1);
+    Port = Start(Prefix + "/port", {});
   }
 
   void TearDown() override {
-    if (Server > 0) {
-      ::kill(Server, SIGTERM);
-      ::waitpid(Server, nullptr, 0);
+    for (const pid_t server : Servers) {
+      ::kill(server, SIGTERM);
+      ::waitpid(server, nullptr, 0);
     }
     TempPrefix::TearDown();
   }
+
+  // Starts a server that writes its port to portFile and its requests to
+  // portFile.log; gives the port.
+  std::string Start(const std::string& portFile, std::vector<std::string> options) {
+    const std::string script = RUN_SOURCE_DIR "/tests/datasrc/http_server.py";
+    std::vector<std::string> args = {"python3", script, portFile, Prefix + "/served"}; // what /files/... serves
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t server = 0;
+    EXPECT_EQ(::posix_spawnp(&server, "python3", nullptr, nullptr, argv.data(), environ), 0) << "python3 is needed";
+    if (server <= 0) return "";
+    Servers.push_back(server);
+    for (int i = 0; i < 1000 && !std::filesystem::exists(portFile); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::string port = ReadHost(portFile);
+    EXPECT_FALSE(port.empty()) << "the test HTTP server did not start";
+    return port;
+  }
+
+  // A second server speaking https, with a throw-away certificate for 127.0.0.1 made
+  // now by the openssl program and left in Prefix/ca.pem; gives its base URL.
+  std::string StartHttps() {
+    const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
+                                " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+                                Prefix + "/key.pem' -out '" + Prefix + "/ca.pem' 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << "the openssl program is needed";
+    return "https://127.0.0.1:" + Start(Prefix + "/tls-port", {"--tls", Prefix + "/ca.pem", Prefix + "/key.pem"});
+  }
+
+  // The requests the first server had, a line each: the path and the Range header
+  // ("-" without one).
+  std::string Requests() const { return ReadHost(Prefix + "/port.log"); }
 
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + Port + path; }
 
@@ -65,7 +92,7 @@ protected:
     return bytes;
   }
 
-  pid_t Server = 0;
+  std::vector<pid_t> Servers;
   std::string Port;
 };
 

@@ -1,6 +1,9 @@
 """A small HTTP server for the URL tests, on 127.0.0.1 and a free port.
 
-Usage: http_server.py PORT_FILE [DIR]   (writes the port number there once listening)
+Usage: http_server.py PORT_FILE [DIR] [--tls CERT KEY]
+  Writes the port number to PORT_FILE once listening, and one line per request to
+  PORT_FILE.log: the path and the Range header ("-" without one). With --tls it
+  speaks https with the certificate chain CERT and its key KEY.
   /files/P      the file P below DIR
   /data/N       N bytes (byte i is i % 251) with their length, sent in 16 KiB pieces
   /redirect/N   a redirect to /data/N
@@ -8,13 +11,24 @@ Usage: http_server.py PORT_FILE [DIR]   (writes the port number there once liste
   /endless      a body without a length that goes on (up to 256 MiB or 60 s)
   /slowfiles/P  as /files/P, sent in 4 KiB pieces with a pause after each
   /files/P.endless  as /endless, whatever is below DIR
+  /cut/K/REST   as /REST, but the first K requests of the path are cut off after
+                part of what they announce
+  /norange/REST as /REST, answering a range request with the whole body (200)
+  /shifted/REST as /REST, answering a range request with the bytes from one earlier
   anything else 404
+/files/ and /data/ answer "Range: bytes=A-" with 206 and the bytes from A on.
 """
 import http.server
 import os
+import re
 import socket
+import ssl
 import sys
+import threading
 import time
+
+cuts_made = {}
+lock = threading.Lock()
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -33,10 +47,56 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.flush()
             time.sleep(0.002)
 
+    def send_ranged(self, body, piece, pause, honour_range, cut, shift=0):
+        """Sends body, or its tail when asked for a range; cut sends a third of it."""
+        match = re.fullmatch(r"bytes=(\d+)-", self.headers.get("Range", ""))
+        start = max(0, int(match.group(1)) - shift) if match and honour_range else 0
+        if start > len(body):
+            self.send_response(416)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        if start > 0 or (match and honour_range):
+            self.send_response(206)
+            self.send_header("Content-Range", "bytes %d-%d/%d" % (start, len(body) - 1, len(body)))
+        else:
+            self.send_response(200)
+        self.send_header("Content-Length", str(len(body) - start))
+        self.end_headers()
+        end = start + (len(body) - start) // 3 if cut else len(body)
+        for at in range(start, end, piece):
+            self.wfile.write(body[at:min(at + piece, end)])
+            self.wfile.flush()
+            time.sleep(pause)
+        if cut:
+            self.connection.shutdown(socket.SHUT_RDWR)
+            self.close_connection = True
+
     def do_GET(self):
+        with open(sys.argv[1] + ".log", "a") as log:
+            log.write("%s %s\n" % (self.path, self.headers.get("Range", "-")))
         parts = self.path.split("?")[0].strip("/").split("/")
+        cut = honour_range = True
+        key = self.path
+        if len(parts) > 2 and parts[0] == "cut" and parts[1].isdigit():
+            with lock:
+                cuts_made[key] = cuts_made.get(key, 0) + 1
+                cut = cuts_made[key] <= int(parts[1])
+            parts = parts[2:]
+        else:
+            cut = False
+        shift = 0
+        if parts[0] == "norange":
+            honour_range = False
+            parts = parts[1:]
+        elif parts[0] == "shifted":
+            shift = 1
+            parts = parts[1:]
         if len(parts) == 2 and parts[0] == "data" and parts[1].isdigit():
-            self.send_body(int(parts[1]), int(parts[1]))
+            if cut or "Range" in self.headers:
+                self.send_ranged(bytes(i % 251 for i in range(int(parts[1]))), 16384, 0.002, honour_range, cut, shift)
+            else:
+                self.send_body(int(parts[1]), int(parts[1]))
         elif len(parts) == 2 and parts[0] == "redirect":
             self.send_response(302)
             self.send_header("Location", "/data/" + parts[1])
@@ -65,16 +125,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return
             with open(path, "rb") as f:
                 body = f.read()
-            self.send_response(200)
-            self.send_header("Content-Length", str(len(body)))
-            self.end_headers()
             if parts[0] == "files":
-                self.wfile.write(body)
-                return
-            for start in range(0, len(body), 4096):
-                self.wfile.write(body[start:start + 4096])
-                self.wfile.flush()
-                time.sleep(0.001)
+                self.send_ranged(body, len(body) or 1, 0, honour_range, cut)
+            else:
+                self.send_ranged(body, 4096, 0.001, honour_range, cut)
         elif parts == ["cut"]:
             self.send_body(100000, 1000)
             self.connection.shutdown(socket.SHUT_RDWR)
@@ -91,7 +145,18 @@ class Server(http.server.ThreadingHTTPServer):
 
 
 def main():
+    args = sys.argv[1:]
+    tls = None
+    if "--tls" in args:
+        at = args.index("--tls")
+        tls = args[at + 1:at + 3]
+        del args[at:at + 3]
+        sys.argv[1:] = args
     server = Server(("127.0.0.1", 0), Handler)
+    if tls:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(tls[0], tls[1])
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     temporary = sys.argv[1] + ".tmp"
     with open(temporary, "w") as out:
         out.write(str(server.server_address[1]))

@@ -17,6 +17,8 @@
 #include "install/datum_value.h"
 #include "install/files_manager.h"
 #include "install/register_install.h"
+#include "outline/object_outline.h"
+#include "outline/sel_inst_node.h"
 #include "run/builder/install_manager.h"
 
 namespace run {
@@ -92,6 +94,43 @@ protected:
     return ReadHost(file);
   }
   bool Installed(const std::string &name) { return std::filesystem::exists(DriveC("windows/Oru/" + name)); }
+};
+
+// A medium with optional components: group G (its own g.dat, leaves L1 with a.dat
+// and L2 with b.dat) and the single leaf S (s.dat); x.dat belongs to no component.
+class EndToEndComponents : public EndToEnd {
+protected:
+  void SetUp() override {
+    EndToEnd::SetUp();
+    for (const char *name : {"g.dat", "a.dat", "b.dat", "s.dat", "x.dat"})
+      File(name, 10);
+    // The book-card group stands in as a plain file of that path.
+    File(BookCardGroupPath, 10);
+    std::filesystem::create_directories(DriveC("Src/OruMnger/Bookcard"));
+    std::filesystem::rename(DriveC(std::string("Src/") + BookCardGroupPath),
+                            DriveC("Src/OruMnger/Bookcard/bookcard.grp"));
+    Viewer("Lessons\\go.sh", "ENG_A07", "English");
+    auto *outline = new TObjectOutline(Files);
+    outline->SetName("Components");
+    TSelInstNode *group = Component(*outline, outline->RootNode(), "\"CZ=Skupina\",\"EN=Group\"", "g.dat");
+    Component(*outline, group, "L1", "a.dat");
+    Component(*outline, group, "L2", "b.dat");
+    Component(*outline, outline->RootNode(), "S", "s.dat");
+    Build();
+  }
+  static TSelInstNode *Component(TObjectOutline &outline, TOutlineNode *parent, const char *text, const char *file) {
+    auto *node = new TSelInstNode(&outline);
+    node->Text = text;
+    node->FileList.Add(file);
+    outline.AddChild(parent, node);
+    return node;
+  }
+  std::vector<std::string> InstalledDats() {
+    std::vector<std::string> names;
+    for (const char *name : {"g.dat", "a.dat", "b.dat", "s.dat", "x.dat"})
+      if (Installed(name)) names.push_back(name);
+    return names;
+  }
 };
 
 } // namespace run

@@ -230,5 +230,64 @@ TEST_F(Unattended, AFileThatDiffersFromTheChecksumListIsRefusedAndTheOldOneKept)
   EXPECT_EQ(ReadHost(installed), std::string(599, 'x') + "!");
 }
 
+TEST_F(Unattended, AWebMediumOverHttpsIsTrustedThroughTheNamedBundleAndResumesBrokenOffFiles) {
+  File("lesson.dat", 90000);
+  Viewer("Lessons\\go.sh", "ENG", "English");
+  Build();
+  const std::string base = StartHttps();
+  const TOutcome refused = Run("--unattended '" + base + "/files/run.cfg'");
+  EXPECT_EQ(refused.Exit, 1);
+  EXPECT_NE(refused.Err.find("Cannot load Url \"" + base + "/files/run.cfg\": SSL certificate problem"), std::string::npos)
+      << refused.Err;
+
+  ::setenv("CURL_CA_BUNDLE", (Prefix + "/ca.pem").c_str(), 1);
+  const TOutcome run = Run("--unattended '" + base + "/cut/2/files/run.cfg'");
+  ::unsetenv("CURL_CA_BUNDLE");
+  EXPECT_EQ(run.Exit, 0) << run.Err;
+  EXPECT_EQ(ReadHost(DriveC("windows/Oru/lesson.dat")), std::string(90000, 'x'));
+  EXPECT_EQ(Started(), "ENG\n");
+  // Each break resumes from the bytes that had arrived: a third of what was asked for.
+  EXPECT_NE(ReadHost(Prefix + "/tls-port.log")
+                .find("/cut/2/files/lesson.dat -\n/cut/2/files/lesson.dat bytes=30000-\n"
+                      "/cut/2/files/lesson.dat bytes=50000-\n"),
+            std::string::npos)
+      << ReadHost(Prefix + "/tls-port.log");
+}
+
+using UnattendedComponents = EndToEndComponents;
+
+TEST_F(UnattendedComponents, AnswersSelectComponentsAsAPersonMovesThemInTheDialog) {
+  const struct {
+    const char *Answers;
+    int Exit;
+    std::vector<std::string> Installed;
+    const char *Err; // part of standard error
+  } cases[] = {
+      // A leaf brings its group's own file, as when moved by hand; case is free.
+      {"component=group\\L2\ncomponent=S\n", 0, {"g.dat", "b.dat", "s.dat"}, ""},
+      {"component=Group\ncomponent=Group\\L1\n", 0, {"g.dat", "a.dat", "b.dat"}, ""},
+      {"component=S\ncomponent=Group\\L3\n", 1, {},
+       "No component \"Group\\L3\" in the question \"Select components to install or upgrade\" (component=)"},
+      {"component=L1\n", 1, {}, "No component \"L1\""},
+      {"application=English\n", 1, {},
+       "No answer for the question \"Select components to install or upgrade\" (component=)"},
+  };
+  for (const auto &c : cases) {
+    for (const char *name : {"g.dat", "a.dat", "b.dat", "s.dat", "Lessons/started.txt"})
+      std::filesystem::remove(DriveC(std::string("windows/Oru/") + name));
+    WriteHost(Prefix + "/rollout.txt", c.Answers);
+    const TOutcome run = Run("--unattended --answers '" + Prefix + "/rollout.txt' 'C:\\Medium\\run.cfg'");
+    EXPECT_EQ(run.Exit, c.Exit) << c.Answers << run.Err;
+    EXPECT_NE(run.Err.find(c.Err), std::string::npos) << c.Answers << run.Err;
+    EXPECT_EQ(InstalledDats(), c.Installed) << c.Answers;
+    // A failed run has ended without starting anything: no need to wait for it.
+    if (c.Exit == 0)
+      EXPECT_EQ(Started(), "ENG_A07\n") << c.Answers;
+    else
+      EXPECT_FALSE(Installed("Lessons/started.txt")) << c.Answers;
+    EXPECT_EQ(run.Out.find("Available Components"), std::string::npos) << run.Out;
+  }
+}
+
 } // namespace
 } // namespace run

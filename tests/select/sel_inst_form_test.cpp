@@ -2,6 +2,7 @@
 // and the texts it shows.
 #include <gtest/gtest.h>
 
+#include "message_of.h"
 #include "shown_messages.h"
 #include "base/lang_string.h"
 #include "install/hooks.h"
@@ -96,6 +97,32 @@ TEST_F(SelInstForm, TheHookRunsTheSharedDialog) {
   OnSelectComponents(Outline, Result);
   EXPECT_EQ(Result.Lines, std::vector<std::string>{"SHARED.DAT"});
   OnSelectComponents = nullptr;
+}
+
+TEST_F(SelInstForm, AnAnswerMovesTheNamedComponentsWithoutShowingTheDialog) {
+  const struct {
+    std::vector<std::string> Answer;
+    std::vector<std::string> Result;
+    const char *Error;
+  } cases[] = {
+      // The list Small moved by hand gives: its group's file too.
+      {{"dictionaries\\Small"}, {"dict.grp", "small.dat", "shared.dat"}, "<no exception>"},
+      // A component already selected with its group stays so; Extra's file is there already.
+      {{"Extra", "Dictionaries", "Dictionaries\\Large"},
+       {"dict.grp", "small.dat", "shared.dat", "large.dat"},
+       "<no exception>"},
+      {{"Extra", "Dictionaries\\Huge"}, {"left over"},
+       "No component \"Dictionaries\\Huge\" in the question \"Select components to install or upgrade\" (component=)"},
+      {{"Small"}, {"left over"}, "No component \"Small\" in the question \"Select components to install or upgrade\" (component=)"},
+      {{}, {"left over"}, "No answer for the question \"Select components to install or upgrade\" (component=)"},
+  };
+  for (const auto &c : cases) {
+    Result.Lines = {"left over"};
+    Form.Answer = c.Answer;
+    EXPECT_EQ(testing::MessageOf([&] { Form.Execute(Outline, Result); }), c.Error);
+    EXPECT_EQ(Result.Lines, c.Result) << c.Error;
+  }
+  EXPECT_EQ(Out.str(), "");
 }
 
 } // namespace

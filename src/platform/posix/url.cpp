@@ -1,4 +1,5 @@
-// URLs through libcurl (http and https only, redirects followed). The download cache
+// URLs through libcurl (http and https only, redirects followed, broken-off downloads
+// resumed: platform/posix/url_transfer.h). The download cache
 // is C:\windows\Temporary Internet Files\<hash of the URL>\<last name of the URL>;
 // data arrives in a ".part" file of a name of its own, created exclusively, that
 // becomes the cache file only when complete.
@@ -7,8 +8,10 @@
 #include <curl/curl.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
@@ -18,6 +21,7 @@
 #include "platform/filesys.h"
 #include "platform/paths.h"
 #include "platform/posix/prefix.h"
+#include "platform/posix/url_transfer.h"
 
 namespace run::platform {
 
@@ -25,49 +29,7 @@ namespace {
 
 constexpr const char* kCacheDir = "\\Temporary Internet Files";
 
-struct Transfer {
-  int Fd = -1;
-  BindStatusCallback* Callback = nullptr;
-  bool Begun = false;
-  bool Aborted = false;
-  curl_off_t Reported = -1;
-};
-
-// Anything short of the whole piece makes libcurl stop with a write error.
-std::size_t WriteData(char* data, std::size_t size, std::size_t count, void* user) {
-  const int fd = static_cast<Transfer*>(user)->Fd;
-  std::size_t done = 0;
-  while (done < size * count) {
-    const ssize_t n = ::write(fd, data + done, size * count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return done;
-    done += static_cast<std::size_t>(n);
-  }
-  return done;
-}
-
-std::uint32_t Clamp(curl_off_t value) { return static_cast<std::uint32_t>(value < 0 ? 0 : value > 0x7FFFFFFF ? 0x7FFFFFFF : value); }
-
-int Progress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
-  auto* transfer = static_cast<Transfer*>(user);
-  if (!transfer->Callback || now == transfer->Reported || now == 0) return 0;
-  transfer->Reported = now;
-  const std::uint32_t status = transfer->Begun ? bsDownloadingData : bsBeginDownloadData;
-  transfer->Begun = true;
-  if (transfer->Callback->OnProgress(Clamp(now), Clamp(total), status) == hrAbort) transfer->Aborted = true;
-  return transfer->Aborted ? 1 : 0;
-}
-
-std::uint32_t ResultOf(CURLcode code, long httpStatus) {
-  switch (code) {
-    case CURLE_OK: return 0;
-    case CURLE_URL_MALFORMAT: case CURLE_UNSUPPORTED_PROTOCOL: return inetInvalidUrl;
-    case CURLE_COULDNT_RESOLVE_HOST: case CURLE_COULDNT_CONNECT: return inetCannotConnect;
-    case CURLE_ABORTED_BY_CALLBACK: return hrAbort;
-    case CURLE_HTTP_RETURNED_ERROR: return httpStatus == 404 ? inetResourceNotFound : inetDownloadFailure;
-    default: return inetDownloadFailure;
-  }
-}
+thread_local std::string FailureText;
 
 // A short stable directory name for the URL (FNV-1a), so a URL downloaded again
 // replaces its earlier copy.
@@ -127,47 +89,19 @@ int CreatePart(const std::string& hostBase, std::string& hostPart) {
 std::uint32_t Download(const std::string& url, const std::string& hostBase, bool named, BindStatusCallback* callback,
                        int& fd, std::string& hostPart) {
   if (UrlMonitorLoad() != UrlMonitorState::Loaded) return inetDownloadFailure;
-  Transfer transfer;
-  transfer.Callback = callback;
-  transfer.Fd = CreatePart(hostBase, hostPart);
-  if (transfer.Fd < 0) return inetDownloadFailure;
+  const int part = CreatePart(hostBase, hostPart);
+  if (part < 0) return inetDownloadFailure;
   if (!named) ::unlink(hostPart.c_str());
-  CURL* curl = curl_easy_init();
-  if (!curl) {
-    ::close(transfer.Fd);
+  const std::uint32_t result = posix::CurlDownload(url, part, callback, FailureText);
+  struct stat status{};
+  if (result != 0 || ::fstat(part, &status) != 0) {
+    ::close(part);
     if (named) ::unlink(hostPart.c_str());
-    return inetDownloadFailure;
+    return result != 0 ? result : inetDownloadFailure;
   }
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-  // A server that stops sending is given up after a minute below one byte a second.
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteData);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  const CURLcode code = curl_easy_perform(curl);
-  long httpStatus = 0;
-  curl_off_t received = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpStatus);
-  curl_easy_getinfo(curl, CURLINFO_SIZE_DOWNLOAD_T, &received);
-  curl_easy_cleanup(curl);
-  const std::uint32_t result = ResultOf(code, httpStatus);
-  if (result != 0) {
-    ::close(transfer.Fd);
-    if (named) ::unlink(hostPart.c_str());
-    return result;
-  }
-  if (callback) callback->OnProgress(Clamp(received), Clamp(received), bsEndDownloadData);
-  fd = transfer.Fd;
+  const auto size = static_cast<std::uint32_t>(std::min<off_t>(status.st_size, 0x7FFFFFFF));
+  if (callback) callback->OnProgress(size, size, bsEndDownloadData);
+  fd = part;
   return 0;
 }
 
@@ -218,5 +152,7 @@ bool UrlCacheRemove(const std::string& url) {
   DirRemove(entry);
   return removed;
 }
+
+std::string UrlFailureText() { return FailureText; }
 
 } // namespace run::platform
