@@ -7,6 +7,7 @@ Usage: http_server.py PORT_FILE [DIR] [--tls CERT KEY]
   /files/P      the file P below DIR
   /data/N       N bytes (byte i is i % 251) with their length, sent in 16 KiB pieces
   /redirect/N   a redirect to /data/N
+  /goto/URL     a redirect to URL
   /cut          announces 100000 bytes, sends 1000 and closes the connection
   /endless      a body without a length that goes on (up to 256 MiB or 60 s)
   /slowfiles/P  as /files/P, sent in 4 KiB pieces with a pause after each
@@ -75,6 +76,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         with open(sys.argv[1] + ".log", "a") as log:
             log.write("%s %s\n" % (self.path, self.headers.get("Range", "-")))
+        if self.path.startswith("/goto/"):
+            self.send_response(302)
+            self.send_header("Location", self.path[len("/goto/"):])
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         parts = self.path.split("?")[0].strip("/").split("/")
         cut = honour_range = True
         key = self.path

@@ -171,6 +171,15 @@ TEST_F(UrlLoad, HttpsIsTrustedThroughTheBundleTheEnvironmentNames) {
   EXPECT_EQ(CacheFiles(DriveC("windows")), std::vector<std::string>{});
 }
 
+TEST_F(UrlLoad, AnHttpsLocationIsNotRedirectedToPlainHttp) {
+  const std::string secure = StartHttps();
+  ::setenv("CURL_CA_BUNDLE", (Prefix + "/ca.pem").c_str(), 1);
+  const std::string down = secure + "/goto/" + Url("/data/10");
+  EXPECT_EQ(MessageOf([&] { UrlOpenStream(down, 0, nullptr); }).rfind("Cannot load Url \"" + down + "\"", 0), 0u);
+  EXPECT_EQ(UrlOpenStream(secure + "/goto/" + secure + "/data/10", 0, nullptr)->Size(), 10);
+  ::unsetenv("CURL_CA_BUNDLE");
+}
+
 TEST(UrlHeader, ContentRangeStart) {
   const struct {
     const char* Line;
