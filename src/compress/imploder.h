@@ -43,7 +43,7 @@ struct TParseToEnd {
 
 class TImploder {
 public:
-  TImploder(TPKReadProc read, TPKWriteProc write, TImplodeWork& work, void* userData, unsigned dictBits)
+  TImploder(TPKReadProc read, TPKWriteProc write, TImplodeWork &work, void *userData, unsigned dictBits)
       : ReadProc(read), WriteProc(write), UserData(userData), Finder(work.Finder), Output(work.Output),
         DictBits(dictBits) {
     Finder.Reset(1u << (DictBits + 6));
@@ -64,7 +64,7 @@ public:
 
   // Parses until the input ends or stop(offset, bit) says so at a token boundary:
   // offset counts input bytes from the stream's first one, bit the output bits so far.
-  template <class TStop> void Parse(TStop&& stop) {
+  template <class TStop> void Parse(TStop &&stop) {
     std::uint32_t pos = Pos;
     for (;;) {
       pos = FillLookahead(pos);
@@ -96,7 +96,9 @@ public:
   std::uint64_t Offset() const { return Base + (Pos - Origin); }
   std::uint64_t OutputBits() const { return (Written + Used) * 8 + BitCount; }
 
-  void PutEndToken() { Put(pkcodes::LengthEncode[pkcodes::EndValue].Code, pkcodes::LengthEncode[pkcodes::EndValue].Bits); }
+  void PutEndToken() {
+    Put(pkcodes::LengthEncode[pkcodes::EndValue].Code, pkcodes::LengthEncode[pkcodes::EndValue].Bits);
+  }
 
   // Writes the pending bits, the last byte padded with zero bits, and the rest of the block.
   void Flush() {
@@ -108,28 +110,29 @@ public:
   }
 
 private:
-  static constexpr std::uint32_t LazyMaxLength = 7;      // longer matches are taken without look-ahead
-  static constexpr std::uint32_t ShortMatchReach = 256;  // farthest distance of a 2-byte repetition
-  static constexpr std::uint32_t LazyKeepDistance = 129; // a match this near beats one a byte longer at the next position
+  static constexpr std::uint32_t LazyMaxLength = 7;     // longer matches are taken without look-ahead
+  static constexpr std::uint32_t ShortMatchReach = 256; // farthest distance of a 2-byte repetition
+  static constexpr std::uint32_t LazyKeepDistance =
+      129; // a match this near beats one a byte longer at the next position
   static_assert(MaxMatch == pkcodes::MaxImplodeLength);
 
   TPKReadProc ReadProc;
   TPKWriteProc WriteProc;
-  void* UserData;
-  TMatchFinder& Finder;
-  unsigned char* Output;
+  void *UserData;
+  TMatchFinder &Finder;
+  unsigned char *Output;
   unsigned DictBits;
   bool InputEnded = false;
   std::uint32_t Pos = Origin;
-  std::uint64_t Base = 0;    // input offset of window position Origin
-  std::uint64_t Bits = 0;    // pending bits, first one at bit 0
+  std::uint64_t Base = 0; // input offset of window position Origin
+  std::uint64_t Bits = 0; // pending bits, first one at bit 0
   unsigned BitCount = 0;
   std::uint32_t Used = 0;    // bytes in Output
   std::uint64_t Written = 0; // bytes given to the write procedure
 
   std::uint32_t Cap(std::uint32_t pos) const { return std::min(pkcodes::MaxImplodeLength, Finder.End() - pos); }
 
-  static bool Usable(const TMatch& m) {
+  static bool Usable(const TMatch &m) {
     return m.Length > pkcodes::MinRepeat || (m.Length == pkcodes::MinRepeat && m.Distance <= ShortMatchReach);
   }
 
@@ -145,7 +148,7 @@ private:
       std::uint32_t got = 0;
       while (got < InputBlock) {
         const std::uint32_t n =
-            ReadProc(reinterpret_cast<char*>(Finder.At(Finder.End() + got)), InputBlock - got, UserData);
+            ReadProc(reinterpret_cast<char *>(Finder.At(Finder.End() + got)), InputBlock - got, UserData);
         if (n == 0) {
           InputEnded = true;
           break;
@@ -160,8 +163,8 @@ private:
 
   void Literal(std::uint32_t pos) { Put(std::uint32_t{*Finder.At(pos)} << 1, 9); }
 
-  void Repetition(const TMatch& m) {
-    const pkcodes::TEncodeEntry& length = pkcodes::LengthEncode[m.Length - pkcodes::MinRepeat];
+  void Repetition(const TMatch &m) {
+    const pkcodes::TEncodeEntry &length = pkcodes::LengthEncode[m.Length - pkcodes::MinRepeat];
     Put(length.Code, length.Bits);
     const std::uint32_t distance = m.Distance - 1;
     const unsigned lowBits = m.Length == pkcodes::MinRepeat ? pkcodes::ShortRepeatLowBits : DictBits;
@@ -187,7 +190,7 @@ private:
   }
 
   void WriteBlock(std::uint32_t size) {
-    WriteProc(reinterpret_cast<const char*>(Output), size, UserData);
+    WriteProc(reinterpret_cast<const char *>(Output), size, UserData);
     Written += size;
     Used = 0;
   }

@@ -18,8 +18,8 @@
 namespace run {
 
 struct TImplodeSplit {
-  std::size_t PieceSize = 0; // bytes per piece; 0 picks a size for the data and threads
-  unsigned Threads = 0;      // 0: one per processor
+  std::size_t PieceSize = 0;    // bytes per piece; 0 picks a size for the data and threads
+  unsigned Threads = 0;         // 0: one per processor
   std::size_t SyncReach = 4096; // bytes after a cut in which both parses look for a common boundary
 };
 
@@ -30,7 +30,7 @@ struct TSplitImplode {
   std::size_t Continued = 0; // stretches parsed on where they did not
 };
 
-TSplitImplode ImplodeInPieces(const unsigned char* data, std::size_t size, int dictSize,
-                              const TImplodeSplit& split = {});
+TSplitImplode ImplodeInPieces(const unsigned char *data, std::size_t size, int dictSize,
+                              const TImplodeSplit &split = {});
 
 } // namespace run
