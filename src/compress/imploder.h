@@ -43,7 +43,7 @@ struct TParseToEnd {
 
 class TImploder {
 public:
-  TImploder(TPKReadProc read, TPKWriteProc write, TImplodeWork &work, void *userData, unsigned dictBits)
+  TImploder(TPKReadProc read, TPKWriteProc write, TImplodeWork& work, void* userData, unsigned dictBits)
       : ReadProc(read), WriteProc(write), UserData(userData), Finder(work.Finder), Output(work.Output),
         DictBits(dictBits) {
     Finder.Reset(1u << (DictBits + 6));
@@ -64,7 +64,7 @@ public:
 
   // Parses until the input ends or stop(offset, bit) says so at a token boundary:
   // offset counts input bytes from the stream's first one, bit the output bits so far.
-  template <class TStop> void Parse(TStop &&stop) {
+  template <class TStop> void Parse(TStop&& stop) {
     std::uint32_t pos = Pos;
     for (;;) {
       pos = FillLookahead(pos);
@@ -118,9 +118,9 @@ private:
 
   TPKReadProc ReadProc;
   TPKWriteProc WriteProc;
-  void *UserData;
-  TMatchFinder &Finder;
-  unsigned char *Output;
+  void* UserData;
+  TMatchFinder& Finder;
+  unsigned char* Output;
   unsigned DictBits;
   bool InputEnded = false;
   std::uint32_t Pos = Origin;
@@ -132,7 +132,7 @@ private:
 
   std::uint32_t Cap(std::uint32_t pos) const { return std::min(pkcodes::MaxImplodeLength, Finder.End() - pos); }
 
-  static bool Usable(const TMatch &m) {
+  static bool Usable(const TMatch& m) {
     return m.Length > pkcodes::MinRepeat || (m.Length == pkcodes::MinRepeat && m.Distance <= ShortMatchReach);
   }
 
@@ -148,7 +148,7 @@ private:
       std::uint32_t got = 0;
       while (got < InputBlock) {
         const std::uint32_t n =
-            ReadProc(reinterpret_cast<char *>(Finder.At(Finder.End() + got)), InputBlock - got, UserData);
+            ReadProc(reinterpret_cast<char*>(Finder.At(Finder.End() + got)), InputBlock - got, UserData);
         if (n == 0) {
           InputEnded = true;
           break;
@@ -163,8 +163,8 @@ private:
 
   void Literal(std::uint32_t pos) { Put(std::uint32_t{*Finder.At(pos)} << 1, 9); }
 
-  void Repetition(const TMatch &m) {
-    const pkcodes::TEncodeEntry &length = pkcodes::LengthEncode[m.Length - pkcodes::MinRepeat];
+  void Repetition(const TMatch& m) {
+    const pkcodes::TEncodeEntry& length = pkcodes::LengthEncode[m.Length - pkcodes::MinRepeat];
     Put(length.Code, length.Bits);
     const std::uint32_t distance = m.Distance - 1;
     const unsigned lowBits = m.Length == pkcodes::MinRepeat ? pkcodes::ShortRepeatLowBits : DictBits;
@@ -190,7 +190,7 @@ private:
   }
 
   void WriteBlock(std::uint32_t size) {
-    WriteProc(reinterpret_cast<const char *>(Output), size, UserData);
+    WriteProc(reinterpret_cast<const char*>(Output), size, UserData);
     Written += size;
     Used = 0;
   }

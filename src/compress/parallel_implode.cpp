@@ -22,20 +22,20 @@ constexpr std::size_t MaxPiece = 1u << 22;
 
 // Reads the data from a given offset to its end; collects the output.
 struct TMemoryIo {
-  const unsigned char *Data;
+  const unsigned char* Data;
   std::size_t Size;
   std::size_t Pos;
-  std::vector<unsigned char> &Out;
+  std::vector<unsigned char>& Out;
 
-  static std::uint32_t Read(char *buffer, std::uint32_t size, void *self) {
-    auto &io = *static_cast<TMemoryIo *>(self);
+  static std::uint32_t Read(char* buffer, std::uint32_t size, void* self) {
+    auto& io = *static_cast<TMemoryIo*>(self);
     const std::size_t n = std::min<std::size_t>(size, io.Size - io.Pos);
     std::memcpy(buffer, io.Data + io.Pos, n);
     io.Pos += n;
     return static_cast<std::uint32_t>(n);
   }
-  static void Write(const char *buffer, std::uint32_t size, void *self) {
-    auto &out = static_cast<TMemoryIo *>(self)->Out;
+  static void Write(const char* buffer, std::uint32_t size, void* self) {
+    auto& out = static_cast<TMemoryIo*>(self)->Out;
     out.insert(out.end(), buffer, buffer + size);
   }
 };
@@ -64,10 +64,10 @@ struct TJoint {
   std::uint64_t Offset = 0, TailBit = 0, HeadBit = 0;
   bool Found = false;
 };
-TJoint FirstCommon(const std::vector<TBoundary> &tail, const std::vector<TBoundary> &head, std::uint64_t from) {
-  const auto after = [from](const std::vector<TBoundary> &list) {
+TJoint FirstCommon(const std::vector<TBoundary>& tail, const std::vector<TBoundary>& head, std::uint64_t from) {
+  const auto after = [from](const std::vector<TBoundary>& list) {
     return std::lower_bound(list.begin(), list.end(), from,
-                            [](const TBoundary &b, std::uint64_t o) { return b.Offset < o; });
+                            [](const TBoundary& b, std::uint64_t o) { return b.Offset < o; });
   };
   for (auto t = after(tail), h = after(head); t != tail.end() && h != head.end();) {
     if (t->Offset == h->Offset) return {t->Offset, t->Bit, h->Bit, true};
@@ -82,7 +82,7 @@ TJoint FirstCommon(const std::vector<TBoundary> &tail, const std::vector<TBounda
 // Bits appended at any bit offset.
 class TBitJoin {
 public:
-  explicit TBitJoin(std::vector<unsigned char> &out) : Out(out) {}
+  explicit TBitJoin(std::vector<unsigned char>& out) : Out(out) {}
 
   void Put(std::uint32_t bits, unsigned count) {
     Pending |= std::uint64_t{bits} << Count;
@@ -92,7 +92,7 @@ public:
   }
 
   // The bits [from, to) of a stretch's output.
-  void Append(const TStretch &stretch, std::uint64_t from, std::uint64_t to) {
+  void Append(const TStretch& stretch, std::uint64_t from, std::uint64_t to) {
     for (; from < to; from += 32) {
       std::uint64_t word;
       std::memcpy(&word, stretch.Bits.data() + from / 8, sizeof word);
@@ -107,14 +107,14 @@ public:
   }
 
 private:
-  std::vector<unsigned char> &Out;
+  std::vector<unsigned char>& Out;
   std::uint64_t Pending = 0;
   unsigned Count = 0;
 };
 
 class TSplitter {
 public:
-  TSplitter(const unsigned char *data, std::size_t size, unsigned dictBits, const TImplodeSplit &split)
+  TSplitter(const unsigned char* data, std::size_t size, unsigned dictBits, const TImplodeSplit& split)
       : Data(data), Size(size), DictBits(dictBits), Split(split) {}
 
   TSplitImplode Run() {
@@ -128,7 +128,7 @@ public:
     // from which on it goes on as piece j's output from bit from.
     std::uint64_t at = 0, from = 0;
     for (std::size_t j = 0; j < Pieces.size();) {
-      const TPiece &piece = Pieces[j];
+      const TPiece& piece = Pieces[j];
       if (j + 1 == Pieces.size()) {
         join.Append(piece, from, piece.BitCount);
         break;
@@ -161,7 +161,7 @@ public:
 
 private:
   // Parses from the token boundary start until stop(offset, bit) holds or the data ends.
-  template <class TStop> TStretch Parse(std::uint64_t start, TImplodeWork &work, TStop &&stop) const {
+  template <class TStop> TStretch Parse(std::uint64_t start, TImplodeWork& work, TStop&& stop) const {
     TStretch stretch;
     const auto history = static_cast<std::uint32_t>(std::min<std::uint64_t>(start, implode::MaxDict));
     TMemoryIo io{Data, Size, static_cast<std::size_t>(start - history), stretch.Bits};
@@ -187,13 +187,13 @@ private:
 
   // Parses a piece from its cut to the first boundary SyncReach bytes past the next
   // cut, recording its boundaries in the first SyncReach bytes after both cuts.
-  void ParsePiece(std::size_t index, TImplodeWork &work) {
-    TPiece &piece = Pieces[index];
+  void ParsePiece(std::size_t index, TImplodeWork& work) {
+    TPiece& piece = Pieces[index];
     const std::uint64_t start = index * Step;
     const std::uint64_t headEnd = start + Split.SyncReach;
     const std::uint64_t cut = std::min<std::uint64_t>(Size, start + Step);
     const std::uint64_t tailEnd = cut + Split.SyncReach;
-    static_cast<TStretch &>(piece) = Parse(start, work, [&](std::uint64_t offset, std::uint64_t bit) {
+    static_cast<TStretch&>(piece) = Parse(start, work, [&](std::uint64_t offset, std::uint64_t bit) {
       if (offset < headEnd) piece.Head.push_back({offset, bit});
       if (offset >= cut && offset < tailEnd) piece.Tail.push_back({offset, bit});
       return offset >= tailEnd;
@@ -221,12 +221,12 @@ private:
     for (std::size_t t = 1; t < std::min<std::size_t>(Threads(), Pieces.size()); ++t) {
       try {
         threads.emplace_back(worker);
-      } catch (const std::system_error &) {
+      } catch (const std::system_error&) {
         break; // the threads there are do the work
       }
     }
     worker();
-    for (std::thread &t : threads)
+    for (std::thread& t : threads)
       t.join();
     if (failure) std::rethrow_exception(failure);
   }
@@ -234,14 +234,14 @@ private:
   std::size_t PieceIndex(std::uint64_t offset) const { return std::min<std::size_t>(offset / Step, Pieces.size() - 1); }
 
   // The boundary that the piece holding offset recorded there, if any.
-  const TBoundary *Recorded(std::uint64_t offset) const {
-    const std::vector<TBoundary> &head = Pieces[PieceIndex(offset)].Head;
+  const TBoundary* Recorded(std::uint64_t offset) const {
+    const std::vector<TBoundary>& head = Pieces[PieceIndex(offset)].Head;
     const auto it = std::lower_bound(head.begin(), head.end(), offset,
-                                     [](const TBoundary &b, std::uint64_t o) { return b.Offset < o; });
+                                     [](const TBoundary& b, std::uint64_t o) { return b.Offset < o; });
     return it != head.end() && it->Offset == offset ? &*it : nullptr;
   }
 
-  const unsigned char *Data;
+  const unsigned char* Data;
   std::size_t Size;
   unsigned DictBits;
   TImplodeSplit Split;
@@ -252,7 +252,7 @@ private:
 
 } // namespace
 
-TSplitImplode ImplodeInPieces(const unsigned char *data, std::size_t size, int dictSize, const TImplodeSplit &split) {
+TSplitImplode ImplodeInPieces(const unsigned char* data, std::size_t size, int dictSize, const TImplodeSplit& split) {
   const unsigned dictBits = implode::DictBitsOf(dictSize);
   if (dictBits == 0) return {pk_InvalidDictSize, {}, 0, 0};
   return TSplitter(data, size, dictBits, split).Run();

@@ -30,7 +30,7 @@ struct TSplitImplode {
   std::size_t Continued = 0; // stretches parsed on where they did not
 };
 
-TSplitImplode ImplodeInPieces(const unsigned char *data, std::size_t size, int dictSize,
-                              const TImplodeSplit &split = {});
+TSplitImplode ImplodeInPieces(const unsigned char* data, std::size_t size, int dictSize,
+                              const TImplodeSplit& split = {});
 
 } // namespace run

@@ -10,23 +10,23 @@
 namespace run::test {
 namespace {
 
-const std::string Marker(reinterpret_cast<const char *>(PackedMarker), sizeof PackedMarker);
+const std::string Marker(reinterpret_cast<const char*>(PackedMarker), sizeof PackedMarker);
 
 // A memory stream that tells when it is destroyed.
 class TTrackedStream : public TMemoryStream {
 public:
-  TTrackedStream(std::string data, bool &destroyed) : TMemoryStream(std::move(data)), Destroyed(destroyed) {}
+  TTrackedStream(std::string data, bool& destroyed) : TMemoryStream(std::move(data)), Destroyed(destroyed) {}
   ~TTrackedStream() override { Destroyed = true; }
 
 private:
-  bool &Destroyed;
+  bool& Destroyed;
 };
 
 // Takes Room bytes, then refuses every write.
 class TFullStream : public TMemoryStream {
 public:
   explicit TFullStream(std::int64_t room) : Room(room) {}
-  std::int32_t Write(const void *buffer, std::int32_t count) override {
+  std::int32_t Write(const void* buffer, std::int32_t count) override {
     const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(count, Room - Size()));
     return n <= 0 ? 0 : TMemoryStream::Write(buffer, n);
   }
@@ -35,23 +35,23 @@ private:
   std::int64_t Room;
 };
 
-std::string ReadAll(TStream &s) {
+std::string ReadAll(TStream& s) {
   std::string out(static_cast<std::size_t>(s.Size() - s.Position()), '\0');
   s.ReadBuffer(out.data(), static_cast<std::int64_t>(out.size()));
   return out;
 }
 
-std::string Framed(const std::string &data) { return Marker + ImplodeString(data, 4096).Output; }
+std::string Framed(const std::string& data) { return Marker + ImplodeString(data, 4096).Output; }
 
-void CompressInOnePass(TStream &source, TStream &dest) { CompressStream(source, dest); }
-using TCompress = void (*)(TStream &source, TStream &dest);
-const std::pair<const char *, TCompress> Compressors[] = {{"one pass", CompressInOnePass},
-                                                          {"split", CompressStreamSplit}};
+void CompressInOnePass(TStream& source, TStream& dest) { CompressStream(source, dest); }
+using TCompress = void (*)(TStream& source, TStream& dest);
+const std::pair<const char*, TCompress> Compressors[] = {{"one pass", CompressInOnePass},
+                                                         {"split", CompressStreamSplit}};
 
 // Both compressors write the one-pass bytes, of sources large enough to be split.
 TEST(StreamCodec, WorksBetweenTheCurrentPositions) {
   for (const std::size_t size : {0, 1001, 700000})
-    for (const auto &[name, compress] : Compressors) {
+    for (const auto& [name, compress] : Compressors) {
       const std::string data = RandomBytes(size, 8, 1);
       TMemoryStream source("skip" + data), packed;
       source.SetPosition(4);
@@ -71,7 +71,7 @@ TEST(StreamCodec, RaisesTheCodecsErrorByName) {
   const std::string truncated = ImplodeString(RandomBytes(5000, 4, 2), 4096).Output.substr(0, 300);
   const struct {
     std::string Stream;
-    const char *Message;
+    const char* Message;
   } cases[] = {
       {std::string("\x00\x07\x01\xFF\x00", 5), "PKWareError \"INVALID_DICTSIZE\""},
       {std::string("\x02\x06\x01\xFF\x00", 5), "PKWareError \"INVALID_MODE\""},
@@ -79,12 +79,12 @@ TEST(StreamCodec, RaisesTheCodecsErrorByName) {
       {std::string("\x00\x06\x01\xFF", 4), "PKWareError \"BAD_DATA\""},
       {truncated, "PKWareError \"ABORT\""},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     TMemoryStream source(c.Stream), dest;
     try {
       DecompressStream(source, dest);
       ADD_FAILURE() << c.Message;
-    } catch (const EPKWareError &e) {
+    } catch (const EPKWareError& e) {
       EXPECT_EQ(e.Message, c.Message);
     }
   }
@@ -92,13 +92,13 @@ TEST(StreamCodec, RaisesTheCodecsErrorByName) {
 
 TEST(StreamCodec, ReportsADestinationThatStopsTakingBytesAsAbort) {
   const std::string data = RandomBytes(50000, 256, 3);
-  for (const auto &[name, compress] : Compressors) {
+  for (const auto& [name, compress] : Compressors) {
     TMemoryStream source(data);
     TFullStream full(3000);
     try {
       compress(source, full);
       ADD_FAILURE() << name;
-    } catch (const EPKWareError &e) {
+    } catch (const EPKWareError& e) {
       EXPECT_EQ(e.Message, "PKWareError \"ABORT\"") << name;
       EXPECT_EQ(e.Code, pk_Abort) << name;
     }
@@ -115,13 +115,13 @@ TEST(IsPacked, LooksForTheMarkerAtTheCurrentPosition) {
     bool Packed;
     std::int64_t After;
   } cases[] = {
-      {Marker.substr(0, 3), 0, false, 0}, // too short: nothing read
-      {Marker, 0, true, 4},               // left after the marker
-      {"abcd" + Marker, 0, false, 0},     // put back
+      {Marker.substr(0, 3), 0, false, 0},          // too short: nothing read
+      {Marker, 0, true, 4},                        // left after the marker
+      {"abcd" + Marker, 0, false, 0},              // put back
       {"0123456789" + Marker + "xyz", 10, true, 14},
       {Marker + "0123456789", 10, false, 10},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     TMemoryStream s(c.Data);
     s.SetPosition(c.Start);
     EXPECT_EQ(IsPacked(s), c.Packed) << c.Data;
@@ -181,7 +181,7 @@ TEST(VirtStream, PlainDataKeepsReportingProgressAsItIsRead) {
 class TCountedStream : public TMemoryStream {
 public:
   using TMemoryStream::TMemoryStream;
-  std::int32_t Read(void *buffer, std::int32_t count) override {
+  std::int32_t Read(void* buffer, std::int32_t count) override {
     const std::int32_t n = TMemoryStream::Read(buffer, count);
     Consumed += n;
     return n;
@@ -196,7 +196,7 @@ TEST(VirtStream, UnpacksFramedDataAsItIsReadAndWholeOnlyForASeek) {
   EXPECT_EQ(OpenPacked(std::make_unique<TMemoryStream>(stored))->Size(), static_cast<std::int64_t>(stored.size()));
 
   auto source = std::make_unique<TCountedStream>(stored);
-  TCountedStream &counted = *source;
+  TCountedStream& counted = *source;
   source->SetPosition(10);
   TVirtStream framed(std::move(source));
   std::string head(1000, '\0');
@@ -226,7 +226,7 @@ TEST(VirtStream, RaisesForDamagedFramedDataAndReleasesTheStream) {
   try {
     TVirtStream v(std::make_unique<TTrackedStream>(Marker, destroyed));
     ADD_FAILURE() << "opened";
-  } catch (const EPKWareError &e) {
+  } catch (const EPKWareError& e) {
     EXPECT_EQ(e.Message, "PKWareError \"BAD_DATA\"");
   }
   EXPECT_TRUE(destroyed);
@@ -240,13 +240,11 @@ TEST(VirtStream, RaisesForDamagedFramedDataAndReleasesTheStream) {
     TMemoryStream out;
     try {
       char buffer[7];
-      if (copy)
-        v.CopyTo(out);
+      if (copy) v.CopyTo(out);
       else
-        while (const std::int32_t n = v.Read(buffer, sizeof buffer))
-          out.WriteBuffer(buffer, n);
+        while (const std::int32_t n = v.Read(buffer, sizeof buffer)) out.WriteBuffer(buffer, n);
       ADD_FAILURE() << "read to the end";
-    } catch (const EPKWareError &e) {
+    } catch (const EPKWareError& e) {
       EXPECT_EQ(e.Message, "PKWareError \"ABORT\"");
     }
     EXPECT_TRUE(out.Bytes() == decoded.Bytes()) << copy;

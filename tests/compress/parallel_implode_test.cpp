@@ -9,10 +9,10 @@
 namespace run::test {
 namespace {
 
-std::string SplitImplode(const std::string &input, int dict, const TImplodeSplit &split,
-                         TSplitImplode *stats = nullptr) {
+std::string SplitImplode(const std::string& input, int dict, const TImplodeSplit& split,
+                         TSplitImplode* stats = nullptr) {
   TSplitImplode result =
-      ImplodeInPieces(reinterpret_cast<const unsigned char *>(input.data()), input.size(), dict, split);
+      ImplodeInPieces(reinterpret_cast<const unsigned char*>(input.data()), input.size(), dict, split);
   EXPECT_EQ(result.Result, pk_NoError);
   std::string bytes(result.Output.begin(), result.Output.end());
   if (stats) *stats = std::move(result);
@@ -23,7 +23,7 @@ std::string SplitImplode(const std::string &input, int dict, const TImplodeSplit
 // the whole stream's parse only after the run), between random and text-like bytes.
 std::string Mixed(std::size_t size, std::uint32_t seed) {
   std::mt19937 rng(seed);
-  const char *words[] = {"the ", "then ", "there ", "other ", "\n  ", "int ", "into ", "(x) "};
+  const char* words[] = {"the ", "then ", "there ", "other ", "\n  ", "int ", "into ", "(x) "};
   std::string s;
   while (s.size() < size) {
     switch (rng() % 4) {
@@ -46,7 +46,7 @@ std::string Mixed(std::size_t size, std::uint32_t seed) {
 // number of threads and in each dictionary size.
 TEST(ImplodeInPieces, GivesTheBytesOfTheOnePassImplode) {
   struct TInput {
-    const char *Name;
+    const char* Name;
     std::string Data;
   } inputs[] = {
       {"empty", ""},
@@ -57,7 +57,7 @@ TEST(ImplodeInPieces, GivesTheBytesOfTheOnePassImplode) {
       {"mixed", Mixed(150000, 3)},
   };
   const std::size_t pieceSizes[] = {1, 2, 517, 4095, 4096, 4097, 10000, 65536};
-  for (const TInput &input : inputs)
+  for (const TInput& input : inputs)
     for (int dict : {1024, 2048, 4096}) {
       const std::string expected = ImplodeString(input.Data, dict).Output;
       for (std::size_t piece : pieceSizes) {
@@ -92,7 +92,7 @@ TEST(ImplodeInPieces, JoinsAtCommonBoundariesAndOtherwiseParsesOn) {
 }
 
 TEST(ImplodeInPieces, RefusesABadDictionarySize) {
-  const TSplitImplode result = ImplodeInPieces(reinterpret_cast<const unsigned char *>("abc"), 3, 8192);
+  const TSplitImplode result = ImplodeInPieces(reinterpret_cast<const unsigned char*>("abc"), 3, 8192);
   EXPECT_EQ(result.Result, pk_InvalidDictSize);
   EXPECT_TRUE(result.Output.empty());
 }
