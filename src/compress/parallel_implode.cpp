@@ -79,7 +79,7 @@ TJoint FirstCommon(const std::vector<TBoundary>& tail, const std::vector<TBounda
   return {};
 }
 
-// Bits appended at any bit offset.
+// Bits appended at any bit offset, 32 at a time.
 class TBitJoin {
 public:
   explicit TBitJoin(std::vector<unsigned char>& out) : Out(out) {}
@@ -87,8 +87,12 @@ public:
   void Put(std::uint32_t bits, unsigned count) {
     Pending |= std::uint64_t{bits} << Count;
     Count += count;
-    for (; Count >= 8; Count -= 8, Pending >>= 8)
-      Out.push_back(static_cast<unsigned char>(Pending));
+    if (Count < 32) return;
+    const std::size_t used = Out.size();
+    Out.resize(used + 4);
+    std::memcpy(Out.data() + used, &Pending, 4);
+    Pending >>= 32;
+    Count -= 32;
   }
 
   // The bits [from, to) of a stretch's output.
@@ -101,9 +105,9 @@ public:
     }
   }
 
-  // The last byte, padded with zero bits.
+  // The pending bits, the last byte padded with zero bits.
   void Finish() {
-    if (Count > 0) Out.push_back(static_cast<unsigned char>(Pending));
+    for (; Count > 0; Count -= std::min(Count, 8u), Pending >>= 8) Out.push_back(static_cast<unsigned char>(Pending));
   }
 
 private:
@@ -120,7 +124,9 @@ public:
   TSplitImplode Run() {
     TSplitImplode result;
     ParsePieces();
-    result.Output.reserve(Size / 2 + 16);
+    std::size_t expected = 16; // nearly all of every piece's output is used
+    for (const TPiece& piece : Pieces) expected += piece.Bits.size();
+    result.Output.reserve(expected);
     TBitJoin join(result.Output);
     join.Put(pk_Binary, 8);
     join.Put(DictBits, 8);
