@@ -21,7 +21,7 @@ void CompressStream(TStream& source, TStream& dest, int dictSize = 4096);
 // processors: the rest of the source is read into memory first when it is no larger
 // than MaxSplitSource (larger sources are compressed in one pass as they are read).
 void CompressStreamSplit(TStream& source, TStream& dest);
-inline constexpr std::int64_t MaxSplitSource = std::int64_t{256} << 20;
+inline constexpr std::int64_t MaxSplitSource = std::int64_t{128} << 20;
 void DecompressStream(TStream& source, TStream& dest);
 
 } // namespace run
