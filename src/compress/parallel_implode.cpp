@@ -107,7 +107,8 @@ public:
 
   // The pending bits, the last byte padded with zero bits.
   void Finish() {
-    for (; Count > 0; Count -= std::min(Count, 8u), Pending >>= 8) Out.push_back(static_cast<unsigned char>(Pending));
+    for (; Count > 0; Count -= std::min(Count, 8u), Pending >>= 8)
+      Out.push_back(static_cast<unsigned char>(Pending));
   }
 
 private:
@@ -125,7 +126,8 @@ public:
     TSplitImplode result;
     ParsePieces();
     std::size_t expected = 16; // nearly all of every piece's output is used
-    for (const TPiece& piece : Pieces) expected += piece.Bits.size();
+    for (const TPiece& piece : Pieces)
+      expected += piece.Bits.size();
     result.Output.reserve(expected);
     TBitJoin join(result.Output);
     join.Put(pk_Binary, 8);
@@ -195,9 +197,9 @@ private:
   // cut, recording its boundaries in the first SyncReach bytes after both cuts.
   void ParsePiece(std::size_t index, TImplodeWork& work) {
     TPiece& piece = Pieces[index];
-    const std::uint64_t start = index * Step;
+    const std::uint64_t start = Starts[index];
     const std::uint64_t headEnd = start + Split.SyncReach;
-    const std::uint64_t cut = std::min<std::uint64_t>(Size, start + Step);
+    const std::uint64_t cut = index + 1 < Starts.size() ? Starts[index + 1] : Size;
     const std::uint64_t tailEnd = cut + Split.SyncReach;
     static_cast<TStretch&>(piece) = Parse(start, work, [&](std::uint64_t offset, std::uint64_t bit) {
       if (offset < headEnd) piece.Head.push_back({offset, bit});
@@ -207,8 +209,8 @@ private:
   }
 
   void ParsePieces() {
-    Step = PieceSize();
-    Pieces.resize((Size + Step - 1) / Step);
+    Cut();
+    Pieces.resize(Starts.size());
     std::atomic<std::size_t> next{0};
     std::mutex failureLock;
     std::exception_ptr failure;
@@ -237,7 +239,21 @@ private:
     if (failure) std::rethrow_exception(failure);
   }
 
-  std::size_t PieceIndex(std::uint64_t offset) const { return std::min<std::size_t>(offset / Step, Pieces.size() - 1); }
+  // Cuts every piece size bytes, each moved past the run of one byte it falls in:
+  // the parse from a cut inside a run meets the whole stream's parse only after it.
+  void Cut() {
+    const std::size_t step = PieceSize();
+    for (std::uint64_t cut = 0; cut < Size; cut += step) {
+      std::uint64_t start = cut;
+      while (start > 0 && start < Size && Data[start] == Data[start - 1])
+        ++start;
+      if (start < Size && (Starts.empty() || start > Starts.back())) Starts.push_back(start);
+    }
+  }
+
+  std::size_t PieceIndex(std::uint64_t offset) const {
+    return static_cast<std::size_t>(std::upper_bound(Starts.begin(), Starts.end(), offset) - Starts.begin()) - 1;
+  }
 
   // The boundary that the piece holding offset recorded there, if any.
   const TBoundary* Recorded(std::uint64_t offset) const {
@@ -251,7 +267,7 @@ private:
   std::size_t Size;
   unsigned DictBits;
   TImplodeSplit Split;
-  std::size_t Step = 0;
+  std::vector<std::uint64_t> Starts; // of the pieces, ascending, the first 0
   std::vector<TPiece> Pieces;
   std::unique_ptr<TImplodeWork> Work; // for parsing on where two pieces do not meet
 };

@@ -83,12 +83,25 @@ TEST(ImplodeInPieces, JoinsAtCommonBoundariesAndOtherwiseParsesOn) {
     EXPECT_EQ(SplitImplode(data, 4096, {5000, 2, reach}, &stats), expected) << reach;
     EXPECT_GT(stats.Continued, 0u) << reach;
   }
-  // A cut inside a run longer than the reach: the parse from it meets the stream's
-  // parse only at the run's end. The next cut is outside.
-  const std::string run = RandomBytes(3000, 256, 5) + std::string(100000, '\0') + RandomBytes(100000, 256, 6);
-  EXPECT_EQ(SplitImplode(run, 4096, {60000, 2}, &stats), ImplodeString(run, 4096).Output);
-  EXPECT_EQ(stats.Joined, 1u);
-  EXPECT_EQ(stats.Continued, 1u);
+  // Cuts inside periodic data: the parses from them stay out of step with the whole
+  // stream's parse until the data changes.
+  std::string periodic = RandomBytes(3000, 256, 5);
+  for (int i = 0; i < 50000; ++i)
+    periodic += "ab";
+  periodic += RandomBytes(100000, 256, 6);
+  EXPECT_EQ(SplitImplode(periodic, 4096, {60000, 2}, &stats), ImplodeString(periodic, 4096).Output);
+  EXPECT_EQ(stats.Continued, 1u) << "from the cut at 60000 to the piece at 120000";
+  EXPECT_EQ(stats.Joined, 1u) << "at 180000";
+}
+
+// A cut that falls inside a run of one byte is moved past it, so that the parses meet
+// at once: both end a repetition at the run's end.
+TEST(ImplodeInPieces, CutsAfterRunsOfOneByte) {
+  const std::string data = RandomBytes(3000, 256, 7) + std::string(100000, '\0') + RandomBytes(100000, 256, 8);
+  TSplitImplode stats;
+  EXPECT_EQ(SplitImplode(data, 4096, {60000, 2}, &stats), ImplodeString(data, 4096).Output);
+  EXPECT_EQ(stats.Joined, 3u) << "cuts at 103000, 120000 and 180000";
+  EXPECT_EQ(stats.Continued, 0u);
 }
 
 TEST(ImplodeInPieces, RefusesABadDictionarySize) {
