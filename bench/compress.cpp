@@ -160,45 +160,55 @@ std::size_t Inflate(const TBytes& in, TBytes& out) {
 }
 
 struct TSpeed {
-  double Cpu, Wall; // MB/s of the uncompressed size
+  double Cpu = 0, Wall = 0; // MB/s of the uncompressed size
 };
 
-// Best of several runs, in CPU and in wall-clock time.
-TSpeed Speed(std::size_t bytes, const std::function<void()>& step) {
-  double cpu = 1e30, wall = 1e30;
-  for (int i = 0; i < 7; ++i) {
-    const std::clock_t start = std::clock();
-    const auto wallStart = std::chrono::steady_clock::now();
-    step();
-    wall = std::min(wall, std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
-    cpu = std::min(cpu, static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
-  }
+// One run's speed, in CPU and in wall-clock time.
+TSpeed Time(std::size_t bytes, const std::function<void()>& step) {
+  const std::clock_t start = std::clock();
+  const auto wallStart = std::chrono::steady_clock::now();
+  step();
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  const double cpu = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
   const double mb = static_cast<double>(bytes) / 1e6;
-  return {mb / cpu, mb / wall};
+  return {mb / std::max(cpu, 1e-9), mb / std::max(wall, 1e-9)};
 }
 
-struct TResult {
-  double Packed; // percent of the original
-  TSpeed Pack, Unpack;
+void KeepBest(TSpeed& best, const TSpeed& run) {
+  best.Cpu = std::max(best.Cpu, run.Cpu);
+  best.Wall = std::max(best.Wall, run.Wall);
+}
+
+using TCodecStep = std::function<std::size_t(const TBytes&, TBytes&)>;
+
+struct TCodec {
+  const char* Name;
+  TCodecStep Pack, Unpack;
+  double Packed = 0; // percent of the original
+  TSpeed PackSpeed, UnpackSpeed;
 };
 
-TResult Measure(const TBytes& data, const std::function<std::size_t(const TBytes&, TBytes&)>& pack,
-                const std::function<std::size_t(const TBytes&, TBytes&)>& unpack) {
-  TBytes packed(data.size() + data.size() / 4 + 64), unpacked(data.size());
-  std::size_t packedSize = 0;
-  const TSpeed packSpeed = Speed(data.size(), [&] { packedSize = pack(data, packed); });
-  packed.resize(packedSize);
-  const TSpeed unpackSpeed = Speed(data.size(), [&] { unpacked.resize(unpack(packed, unpacked)); });
-  if (unpacked != data) {
-    std::fprintf(stderr, "round trip failed\n");
-    std::exit(1);
-  }
-  return {100.0 * static_cast<double>(packedSize) / static_cast<double>(data.size()), packSpeed, unpackSpeed};
+// The best of several rounds; each round runs every codec once, so that a change of
+// the machine's other load weighs on all of them alike.
+void Measure(const TBytes& data, std::vector<TCodec>& codecs) {
+  for (int round = 0; round < 7; ++round)
+    for (TCodec& codec : codecs) {
+      TBytes packed(data.size() + data.size() / 4 + 64), unpacked(data.size());
+      std::size_t packedSize = 0;
+      KeepBest(codec.PackSpeed, Time(data.size(), [&] { packedSize = codec.Pack(data, packed); }));
+      packed.resize(packedSize);
+      KeepBest(codec.UnpackSpeed, Time(data.size(), [&] { unpacked.resize(codec.Unpack(packed, unpacked)); }));
+      if (unpacked != data) {
+        std::fprintf(stderr, "%s: round trip failed\n", codec.Name);
+        std::exit(1);
+      }
+      codec.Packed = 100.0 * static_cast<double>(packedSize) / static_cast<double>(data.size());
+    }
 }
 
-void Print(const char* corpus, const char* codec, const TResult& r) {
-  std::printf("%-8s %-16s %8.1f %12.1f %12.1f %12.1f\n", corpus, codec, r.Packed, r.Pack.Cpu, r.Pack.Wall,
-              r.Unpack.Cpu);
+void Print(const char* corpus, const TCodec& c) {
+  std::printf("%-8s %-16s %8.1f %12.1f %12.1f %12.1f\n", corpus, c.Name, c.Packed, c.PackSpeed.Cpu, c.PackSpeed.Wall,
+              c.UnpackSpeed.Cpu);
 }
 
 } // namespace
@@ -210,20 +220,22 @@ int main(int argc, char** argv) {
   std::printf("%-8s %-16s %8s %12s %12s %12s\n", "corpus", "codec", "size %", "pack CPU", "pack wall",
               "unpack CPU");
   for (const auto& [name, data] : corpora) {
-    const TResult implode = Measure(data, Implode, Explode);
-    const TResult split = Measure(data, ImplodeSplit, Explode);
-    const TResult zlib1 = Measure(data, [](const TBytes& in, TBytes& out) { return Deflate(in, out, 1); }, Inflate);
-    const TResult zlib6 = Measure(data, [](const TBytes& in, TBytes& out) { return Deflate(in, out, 6); }, Inflate);
+    std::vector<TCodec> codecs = {
+        {"implode 4096", Implode, Explode, 0, {}, {}},
+        {"implode split", ImplodeSplit, Explode, 0, {}, {}},
+        {"zlib level 1", [](const TBytes& in, TBytes& out) { return Deflate(in, out, 1); }, Inflate, 0, {}, {}},
+        {"zlib level 6", [](const TBytes& in, TBytes& out) { return Deflate(in, out, 6); }, Inflate, 0, {}, {}},
+    };
+    Measure(data, codecs);
+    const TCodec &implode = codecs[0], &split = codecs[1], &zlib1 = codecs[2], &zlib6 = codecs[3];
     std::printf("%-8s %.1f MB, speeds in MB/s\n", name, static_cast<double>(data.size()) / 1e6);
-    Print(name, "implode 4096", implode);
-    Print(name, "implode split", split);
-    Print(name, "zlib level 1", zlib1);
-    Print(name, "zlib level 6", zlib6);
+    for (const TCodec& c : codecs) Print(name, c);
     std::printf("%-8s explode / inflate: %.2fx of level-1 data, %.2fx of level-6 data (goal 1.5x); "
                 "implode / deflate level 1: %.2fx CPU (goal 0.8x); split implode / deflate level 1: %.2fx wall "
                 "(goal 1x), %.2fx CPU\n",
-                name, implode.Unpack.Cpu / zlib1.Unpack.Cpu, implode.Unpack.Cpu / zlib6.Unpack.Cpu,
-                implode.Pack.Cpu / zlib1.Pack.Cpu, split.Pack.Wall / zlib1.Pack.Wall, split.Pack.Cpu / zlib1.Pack.Cpu);
+                name, implode.UnpackSpeed.Cpu / zlib1.UnpackSpeed.Cpu, implode.UnpackSpeed.Cpu / zlib6.UnpackSpeed.Cpu,
+                implode.PackSpeed.Cpu / zlib1.PackSpeed.Cpu, split.PackSpeed.Wall / zlib1.PackSpeed.Wall,
+                split.PackSpeed.Cpu / zlib1.PackSpeed.Cpu);
   }
   return 0;
 }
