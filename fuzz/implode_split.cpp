@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < Settings) return 0;
   const int dict = 1024 << (data[0] % 3);
   const run::TImplodeSplit split{1u + data[1] * 16u, 1u + data[2] % 3u, data[3] % 4 == 0 ? 4096u : data[3] % 64u};
-  TBuffer input{data + Settings, size - Settings};
+  TBuffer input{data + Settings, size - Settings, 0, {}};
   if (run::Implode(Read, Write, work.get(), &input, run::pk_Binary, dict) != run::pk_NoError) std::abort();
   const run::TSplitImplode packed = run::ImplodeInPieces(input.Data, input.Size, dict, split);
   if (packed.Result != run::pk_NoError || packed.Output.size() != input.Out.size() ||
