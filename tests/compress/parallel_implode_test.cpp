@@ -55,13 +55,14 @@ TEST(ImplodeInPieces, GivesTheBytesOfTheOnePassImplode) {
       {"small alphabet", RandomBytes(3000, 3, 2)},
       {"one byte repeated", std::string(20000, 'z')},
       {"mixed", Mixed(150000, 3)},
+      {"mixed, short", Mixed(20000, 9)},
   };
   const std::size_t pieceSizes[] = {1, 2, 517, 4095, 4096, 4097, 10000, 65536};
   for (const TInput& input : inputs)
     for (int dict : {1024, 2048, 4096}) {
       const std::string expected = ImplodeString(input.Data, dict).Output;
       for (std::size_t piece : pieceSizes) {
-        if (piece < 500 && input.Data.size() > 5000) continue; // tens of thousands of pieces add nothing
+        if (input.Data.size() > 40 * std::max<std::size_t>(piece, 100)) continue; // thousands of pieces add nothing
         for (unsigned threads : {1u, 3u})
           ASSERT_EQ(SplitImplode(input.Data, dict, {piece, threads}), expected)
               << input.Name << ", dictionary " << dict << ", pieces of " << piece << ", " << threads << " threads";
