@@ -230,12 +230,14 @@ int main(int argc, char** argv) {
     const TCodec &implode = codecs[0], &split = codecs[1], &zlib1 = codecs[2], &zlib6 = codecs[3];
     std::printf("%-8s %.1f MB, speeds in MB/s\n", name, static_cast<double>(data.size()) / 1e6);
     for (const TCodec& c : codecs) Print(name, c);
+    // Processors the split implode kept busy: below 2 on 2 processors, the machine's
+    // other load took the difference, and its wall-clock figure says little.
     std::printf("%-8s explode / inflate: %.2fx of level-1 data, %.2fx of level-6 data (goal 1.5x); "
                 "implode / deflate level 1: %.2fx CPU (goal 0.8x); split implode / deflate level 1: %.2fx wall "
-                "(goal 1x), %.2fx CPU\n",
+                "(goal 1x), %.2fx CPU, %.1f processors busy\n",
                 name, implode.UnpackSpeed.Cpu / zlib1.UnpackSpeed.Cpu, implode.UnpackSpeed.Cpu / zlib6.UnpackSpeed.Cpu,
                 implode.PackSpeed.Cpu / zlib1.PackSpeed.Cpu, split.PackSpeed.Wall / zlib1.PackSpeed.Wall,
-                split.PackSpeed.Cpu / zlib1.PackSpeed.Cpu);
+                split.PackSpeed.Cpu / zlib1.PackSpeed.Cpu, split.PackSpeed.Wall / split.PackSpeed.Cpu);
   }
   return 0;
 }
