@@ -57,7 +57,8 @@ public:
   std::uint32_t Slide(std::uint32_t pos);
 
   // Every position must be inserted in order, each before any search at a later one.
-  void Insert(std::uint32_t pos) {
+  // Called for every literal: a call would cost more than its usual work.
+  [[gnu::always_inline]] void Insert(std::uint32_t pos) {
     if (EndPos - pos >= 8) return InsertWhole(pos);
     TrackRuns(pos);
     const unsigned char* s = At(pos);

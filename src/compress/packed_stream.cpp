@@ -65,7 +65,7 @@ bool IsPacked(TStream& stream) {
 void PackStream(TStream& source, TStream& dest) {
   if (source.Size() > PackThreshold) {
     dest.WriteBuffer(PackedMarker, sizeof PackedMarker);
-    CompressStream(source, dest);
+    CompressStreamSplit(source, dest);
     return;
   }
   // CopyFrom takes a count of 0 as "everything from the start".

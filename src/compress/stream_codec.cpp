@@ -1,8 +1,11 @@
 #include "compress/stream_codec.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "base/format.h"
+#include "compress/parallel_implode.h"
 #include "compress/pkware.h"
 
 namespace run {
@@ -48,6 +51,24 @@ void CompressStream(TStream& source, TStream& dest, int dictSize) {
   const auto work = std::make_unique<unsigned char[]>(ImplodeWorkSize);
   TStreamPair pair{source, dest};
   pair.Check(Implode(TStreamPair::Read, TStreamPair::Write, work.get(), &pair, pk_Binary, dictSize));
+}
+
+void CompressStreamSplit(TStream& source, TStream& dest) {
+  const std::int64_t rest = source.Size() - source.Position();
+  if (rest > MaxSplitSource) return CompressStream(source, dest);
+  TStreamPair pair{source, dest};
+  std::vector<unsigned char> data(static_cast<std::size_t>(std::max<std::int64_t>(rest, 0)));
+  std::size_t got = 0;
+  while (got < data.size()) {
+    const std::uint32_t n = TStreamPair::Read(reinterpret_cast<char*>(data.data() + got),
+                                              static_cast<std::uint32_t>(data.size() - got), &pair);
+    if (n == 0) break;
+    got += n;
+  }
+  const TSplitImplode packed = ImplodeInPieces(data.data(), got, 4096);
+  TStreamPair::Write(reinterpret_cast<const char*>(packed.Output.data()),
+                     static_cast<std::uint32_t>(packed.Output.size()), &pair);
+  pair.Check(packed.Result);
 }
 
 void DecompressStream(TStream& source, TStream& dest) {

@@ -17,6 +17,11 @@ public:
 };
 
 void CompressStream(TStream& source, TStream& dest, int dictSize = 4096);
+// The same bytes as CompressStream, with the 4096-byte dictionary, compressed on all
+// processors: the rest of the source is read into memory first when it is no larger
+// than MaxSplitSource (larger sources are compressed in one pass as they are read).
+void CompressStreamSplit(TStream& source, TStream& dest);
+inline constexpr std::int64_t MaxSplitSource = std::int64_t{128} << 20;
 void DecompressStream(TStream& source, TStream& dest);
 
 } // namespace run

@@ -43,18 +43,28 @@ std::string ReadAll(TStream& s) {
 
 std::string Framed(const std::string& data) { return Marker + ImplodeString(data, 4096).Output; }
 
+void CompressInOnePass(TStream& source, TStream& dest) { CompressStream(source, dest); }
+using TCompress = void (*)(TStream& source, TStream& dest);
+const std::pair<const char*, TCompress> Compressors[] = {{"one pass", CompressInOnePass},
+                                                         {"split", CompressStreamSplit}};
+
+// Both compressors write the one-pass bytes, of sources large enough to be split.
 TEST(StreamCodec, WorksBetweenTheCurrentPositions) {
-  const std::string data = RandomBytes(20000, 8, 1);
-  TMemoryStream source("skip" + data), packed;
-  source.SetPosition(4);
-  packed.WriteString("head");
-  CompressStream(source, packed);
-  EXPECT_EQ(packed.Bytes().substr(0, 6), std::string("head\x00\x06", 6));
-  packed.SetPosition(4);
-  TMemoryStream unpacked;
-  unpacked.WriteString("x");
-  DecompressStream(packed, unpacked);
-  EXPECT_TRUE(unpacked.Bytes() == "x" + data);
+  for (const std::size_t size : {0, 1001, 700000})
+    for (const auto& [name, compress] : Compressors) {
+      const std::string data = RandomBytes(size, 8, 1);
+      TMemoryStream source("skip" + data), packed;
+      source.SetPosition(4);
+      packed.WriteString("head");
+      compress(source, packed);
+      EXPECT_TRUE(packed.Bytes() == "head" + ImplodeString(data, 4096).Output) << name << " " << size;
+      if (size == 0) continue; // the empty stream is refused by design
+      packed.SetPosition(4);
+      TMemoryStream unpacked;
+      unpacked.WriteString("x");
+      DecompressStream(packed, unpacked);
+      EXPECT_TRUE(unpacked.Bytes() == "x" + data) << name << " " << size;
+    }
 }
 
 TEST(StreamCodec, RaisesTheCodecsErrorByName) {
@@ -82,14 +92,16 @@ TEST(StreamCodec, RaisesTheCodecsErrorByName) {
 
 TEST(StreamCodec, ReportsADestinationThatStopsTakingBytesAsAbort) {
   const std::string data = RandomBytes(50000, 256, 3);
-  TMemoryStream source(data);
-  TFullStream full(3000);
-  try {
-    CompressStream(source, full);
-    FAIL();
-  } catch (const EPKWareError& e) {
-    EXPECT_EQ(e.Message, "PKWareError \"ABORT\"");
-    EXPECT_EQ(e.Code, pk_Abort);
+  for (const auto& [name, compress] : Compressors) {
+    TMemoryStream source(data);
+    TFullStream full(3000);
+    try {
+      compress(source, full);
+      ADD_FAILURE() << name;
+    } catch (const EPKWareError& e) {
+      EXPECT_EQ(e.Message, "PKWareError \"ABORT\"") << name;
+      EXPECT_EQ(e.Code, pk_Abort) << name;
+    }
   }
   TMemoryStream packed(ImplodeString(data, 4096).Output);
   TFullStream fullToo(3000);
@@ -126,8 +138,7 @@ TEST(PackStream, FramesOnlySourcesLongerThan1000Bytes) {
   const std::string data = RandomBytes(1001, 256, 5);
   TMemoryStream big(data), bigOut;
   PackStream(big, bigOut);
-  EXPECT_EQ(bigOut.Bytes().substr(0, 6), Marker + std::string("\x00\x06", 2));
-  EXPECT_TRUE(ExplodeString(bigOut.Bytes().substr(4)).Output == data);
+  EXPECT_TRUE(bigOut.Bytes() == Framed(data));
 
   // The whole size decides; the data is taken from the current position.
   TMemoryStream partial(data), partialOut;
