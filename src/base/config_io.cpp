@@ -10,6 +10,7 @@
 #include "base/object_binary.h"
 #include "base/object_builder.h"
 #include "base/object_text_parser.h"
+#include "base/object_text_tape.h"
 #include "base/object_text_writer.h"
 #include "base/object_writer.h"
 #include "base/text.h"
@@ -48,22 +49,24 @@ TComponent* BuildBinary(TStream& stream, TComponent* root) {
 void StreamReadConfigEx(TStream& stream, TObjectList* list, TComponent* root) {
   if (!list) return;
   TDotDecimalPoint dot;
-  // Syntax pass: every block into the binary object form, nothing built yet.
-  TMemoryStream binary;
+  // Syntax pass: every block onto the tape, nothing built yet.
+  TObjectTape tape;
   int blocks = 0;
   {
     TObjectTextParser parser(stream);
-    TBinaryObjectWriter writer(binary);
     try {
-      while (parser.ParseObject(writer)) ++blocks;
+      while (parser.ParseObject(tape)) ++blocks;
     } catch (const Exception&) {
       throw EReadError(Format("StreamReadConfigEx.ObjectTextToBinary: OK Object Num = %d, StreamPosition=%d",
                               blocks, parser.SourcePos()));
     }
   }
   // Build pass.
-  binary.SetPosition(0);
-  for (int i = 0; i < blocks; ++i) list->push_back(BuildBinary(binary, root));
+  for (int i = 0; i < blocks; ++i) {
+    TObjectBuilder builder(root);
+    tape.Replay(builder);
+    list->push_back(builder.Finish());
+  }
 }
 
 void StreamReadConfig(TStream& stream, TObjectList* list) { StreamReadConfigEx(stream, list, nullptr); }
