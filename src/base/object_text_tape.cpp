@@ -49,7 +49,8 @@ void TObjectTape::Property(const std::string& path, const TValueNode& value) {
   // number, a string's bytes.
   using enum TValueType;
   const TValueType type = value.Type;
-  const std::string_view str = type == vaString || type == vaBinary || type == vaIdent ? value.Str : "";
+  const bool hasStr = type == vaString || type == vaBinary || type == vaIdent;
+  const std::string_view str = hasStr ? std::string_view(value.Str) : std::string_view();
   std::int64_t number = type == vaInt64 || type == vaCurrency ? value.Int : 0;
   if (type == vaSingle) number = std::bit_cast<std::int64_t>(static_cast<double>(static_cast<float>(value.Float)));
   if (type == vaExtended || type == vaDate) number = std::bit_cast<std::int64_t>(value.Float);
