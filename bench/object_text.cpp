@@ -13,6 +13,7 @@
 #include "base/model_fixture.h"
 #include "base/object_binary.h"
 #include "base/object_text_parser.h"
+#include "base/object_text_tape.h"
 
 namespace run {
 namespace {
@@ -107,12 +108,11 @@ void BM_ParseText(benchmark::State& state) {
   const std::string text = MakeText(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     TReadOnlyMemoryStream input(text.data(), text.size());
-    TMemoryStream binary;
+    TObjectTape tape;  // what a configuration read parses into
     TObjectTextParser parser(input);
-    TBinaryObjectWriter writer(binary);
-    while (parser.ParseObject(writer)) {
+    while (parser.ParseObject(tape)) {
     }
-    benchmark::DoNotOptimize(binary.Bytes().data());
+    benchmark::DoNotOptimize(&tape);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
