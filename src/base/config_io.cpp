@@ -46,11 +46,15 @@ TComponent* BuildBinary(TStream& stream, TComponent* root) {
 
 } // namespace
 
-void StreamReadConfigEx(TStream& stream, TObjectList* list, TComponent* root) {
+namespace {
+
+// textBytes, when known, sizes the tape before it is filled.
+void ReadConfig(TStream& stream, TObjectList* list, TComponent* root, std::size_t textBytes) {
   if (!list) return;
   TDotDecimalPoint dot;
   // Syntax pass: every block onto the tape, nothing built yet.
   TObjectTape tape;
+  tape.Reserve(textBytes);
   int blocks = 0;
   {
     TObjectTextParser parser(stream);
@@ -69,12 +73,10 @@ void StreamReadConfigEx(TStream& stream, TObjectList* list, TComponent* root) {
   }
 }
 
-void StreamReadConfig(TStream& stream, TObjectList* list) { StreamReadConfigEx(stream, list, nullptr); }
-
-TComponent* ReadObject(TStream& stream, TComponent* root) {
+TComponent* ReadSingle(TStream& stream, TComponent* root, std::size_t textBytes) {
   TObjectList list;
   try {
-    StreamReadConfigEx(stream, &list, root);
+    ReadConfig(stream, &list, root, textBytes);
   } catch (...) {
     FreeList(list, root);
     throw;
@@ -86,16 +88,25 @@ TComponent* ReadObject(TStream& stream, TComponent* root) {
   return list.front();
 }
 
+} // namespace
+
+void StreamReadConfigEx(TStream& stream, TObjectList* list, TComponent* root) { ReadConfig(stream, list, root, 0); }
+
+void StreamReadConfig(TStream& stream, TObjectList* list) { StreamReadConfigEx(stream, list, nullptr); }
+
+TComponent* ReadObject(TStream& stream, TComponent* root) { return ReadSingle(stream, root, 0); }
+
 TComponent* StringToObject(const std::string& text, TComponent* root) {
   if (text.empty()) return root;
   TReadOnlyMemoryStream stream(text.data(), text.size());
-  return ReadObject(stream, root);
+  return ReadSingle(stream, root, text.size());
 }
 
 void PCharToObjects(const char* text, TObjectList* list) {
   if (!text || !*text || !list) return;
-  TReadOnlyMemoryStream stream(text, std::strlen(text));
-  StreamReadConfigEx(stream, list);
+  const std::size_t length = std::strlen(text);
+  TReadOnlyMemoryStream stream(text, length);
+  ReadConfig(stream, list, nullptr, length);
 }
 
 TComponent* PCharToObject(const char* text) {

@@ -8,6 +8,13 @@
 
 namespace run {
 
+void TObjectTape::Reserve(std::size_t textBytes) {
+  // Names and strings are parts of the text; a record stands for a line of a few
+  // dozen bytes at least.
+  Arena.reserve(textBytes);
+  Records.reserve(textBytes / 24);
+}
+
 void TObjectTape::BeginObject(const TObjectHeader& header) {
   // Names the binary form cannot hold fail here as writing them there would.
   if (header.ClassName.empty() || header.ClassName.size() > 255 || header.Name.size() > 255) {

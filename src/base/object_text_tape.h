@@ -17,6 +17,10 @@ namespace run {
 
 class TObjectTape : public TObjectSink {
 public:
+  // Room for the blocks of a text of the given size, so that the tape is not moved
+  // while it fills.
+  void Reserve(std::size_t textBytes);
+
   void BeginObject(const TObjectHeader& header) override;
   void Property(const std::string& path, const TValueNode& value) override;
   void EndProperties() override {}
