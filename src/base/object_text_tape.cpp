@@ -48,8 +48,10 @@ void TObjectTape::Property(const std::string& path, const TValueNode& value) {
   if (path.empty() || path.size() > 255 || !IsSimple(value)) {
     const std::size_t start = Arena.size();
     AppendBinaryProperty(Arena, path, value);
-    Records.push_back({TKind::Encoded, value.Type, 0, static_cast<std::uint8_t>(path.size()),
-                       static_cast<std::uint32_t>(Arena.size() - start - 1 - path.size()), 0});
+    // The value's binary form may pass 4 GB (a list of long strings): its length
+    // goes into Number.
+    Records.push_back({TKind::Encoded, value.Type, 0, static_cast<std::uint8_t>(path.size()), 0,
+                       static_cast<std::int64_t>(Arena.size() - start - 1 - path.size())});
     return;
   }
   // Only what the binary form keeps of the value: a single's float, an integer's
@@ -91,8 +93,9 @@ void TObjectTape::ReplayEvents(TObjectSink& sink) {
     const TRecord& r = Records[Cursor++];
     const char* text = Arena.data() + Text;
     // An encoded property's path has its length byte before it.
-    const std::size_t lead = r.Kind == TKind::Encoded ? 1 : 0;
-    Text += lead + r.FirstLength + r.SecondLength;
+    const bool encoded = r.Kind == TKind::Encoded;
+    Text += (encoded ? 1 : 0) + r.FirstLength +
+            (encoded ? static_cast<std::size_t>(r.Number) : std::size_t{r.SecondLength});
     switch (r.Kind) {
     case TKind::Begin:
       if (inProperties) sink.EndProperties();
@@ -120,8 +123,8 @@ void TObjectTape::ReplayEvents(TObjectSink& sink) {
     }
     case TKind::Encoded: {
       Path.assign(text + 1, r.FirstLength);
-      TReadOnlyMemoryStream encoded(text + 1 + r.FirstLength, r.SecondLength);
-      sink.Property(Path, ReadBinaryValue(encoded));
+      TReadOnlyMemoryStream value(text + 1 + r.FirstLength, static_cast<std::size_t>(r.Number));
+      sink.Property(Path, ReadBinaryValue(value));
       break;
     }
     case TKind::End:

@@ -35,7 +35,7 @@ private:
   // Begin: the class name and the object name, Flags and Number the position.
   // Simple: the path and the value's string, Type and Number the value's number.
   // Encoded (values beyond a string or a number): the property's binary form, whose
-  // path has its length byte before it.
+  // path has its length byte before it, Number the length of the value's part.
   struct TRecord {
     TKind Kind;
     TValueType Type;
