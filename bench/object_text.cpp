@@ -12,7 +12,9 @@
 #include "base/config_io.h"
 #include "base/model_fixture.h"
 #include "base/object_binary.h"
+#include "base/object_builder.h"
 #include "base/object_text_parser.h"
+#include "base/object_text_tape.h"
 
 namespace run {
 namespace {
@@ -91,6 +93,28 @@ void BM_ReadText(benchmark::State& state) {
   state.counters["input_MB"] = static_cast<double>(text.size()) / 1e6;
 }
 
+// The same read with the binary object form between the passes in place of the
+// tape, as a peer showing what the tape saves.
+void BM_ReadTextViaBinary(benchmark::State& state) {
+  test::RegisterTestClasses();
+  const std::string text = MakeText(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    test::Events().clear();
+    TReadOnlyMemoryStream input(text.data(), text.size());
+    TMemoryStream binary;
+    TObjectTextParser parser(input);
+    TBinaryObjectWriter writer(binary);
+    while (parser.ParseObject(writer)) {
+    }
+    binary.SetPosition(0);
+    TObjectBuilder builder;
+    ReadBinaryObject(binary, builder);
+    std::unique_ptr<TComponent> object(builder.Finish());
+    benchmark::DoNotOptimize(object.get());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
 void BM_RapidJsonDom(benchmark::State& state) {
   const std::string json = MakeJson(static_cast<int>(state.range(0)));
   for (auto _ : state) {
@@ -107,12 +131,11 @@ void BM_ParseText(benchmark::State& state) {
   const std::string text = MakeText(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     TReadOnlyMemoryStream input(text.data(), text.size());
-    TMemoryStream binary;
+    TObjectTape tape;  // what a configuration read parses into
     TObjectTextParser parser(input);
-    TBinaryObjectWriter writer(binary);
-    while (parser.ParseObject(writer)) {
+    while (parser.ParseObject(tape)) {
     }
-    benchmark::DoNotOptimize(binary.Bytes().data());
+    benchmark::DoNotOptimize(&tape);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
@@ -145,6 +168,7 @@ void BM_WriteText(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReadText)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTextViaBinary)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidJsonDom)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseText)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildFromBinary)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 #include "base/object_binary.h"
 #include "base/object_builder.h"
 #include "base/object_text_parser.h"
+#include "base/object_text_tape.h"
 #include "base/object_text_writer.h"
 #include "base/object_writer.h"
 #include "base/text.h"
@@ -45,33 +46,37 @@ TComponent* BuildBinary(TStream& stream, TComponent* root) {
 
 } // namespace
 
-void StreamReadConfigEx(TStream& stream, TObjectList* list, TComponent* root) {
+namespace {
+
+// textBytes, when known, sizes the tape before it is filled.
+void ReadConfig(TStream& stream, TObjectList* list, TComponent* root, std::size_t textBytes) {
   if (!list) return;
   TDotDecimalPoint dot;
-  // Syntax pass: every block into the binary object form, nothing built yet.
-  TMemoryStream binary;
+  // Syntax pass: every block onto the tape, nothing built yet.
+  TObjectTape tape;
+  tape.Reserve(textBytes);
   int blocks = 0;
   {
     TObjectTextParser parser(stream);
-    TBinaryObjectWriter writer(binary);
     try {
-      while (parser.ParseObject(writer)) ++blocks;
+      while (parser.ParseObject(tape)) ++blocks;
     } catch (const Exception&) {
       throw EReadError(Format("StreamReadConfigEx.ObjectTextToBinary: OK Object Num = %d, StreamPosition=%d",
                               blocks, parser.SourcePos()));
     }
   }
   // Build pass.
-  binary.SetPosition(0);
-  for (int i = 0; i < blocks; ++i) list->push_back(BuildBinary(binary, root));
+  for (int i = 0; i < blocks; ++i) {
+    TObjectBuilder builder(root);
+    tape.Replay(builder);
+    list->push_back(builder.Finish());
+  }
 }
 
-void StreamReadConfig(TStream& stream, TObjectList* list) { StreamReadConfigEx(stream, list, nullptr); }
-
-TComponent* ReadObject(TStream& stream, TComponent* root) {
+TComponent* ReadSingle(TStream& stream, TComponent* root, std::size_t textBytes) {
   TObjectList list;
   try {
-    StreamReadConfigEx(stream, &list, root);
+    ReadConfig(stream, &list, root, textBytes);
   } catch (...) {
     FreeList(list, root);
     throw;
@@ -83,16 +88,25 @@ TComponent* ReadObject(TStream& stream, TComponent* root) {
   return list.front();
 }
 
+} // namespace
+
+void StreamReadConfigEx(TStream& stream, TObjectList* list, TComponent* root) { ReadConfig(stream, list, root, 0); }
+
+void StreamReadConfig(TStream& stream, TObjectList* list) { StreamReadConfigEx(stream, list, nullptr); }
+
+TComponent* ReadObject(TStream& stream, TComponent* root) { return ReadSingle(stream, root, 0); }
+
 TComponent* StringToObject(const std::string& text, TComponent* root) {
   if (text.empty()) return root;
   TReadOnlyMemoryStream stream(text.data(), text.size());
-  return ReadObject(stream, root);
+  return ReadSingle(stream, root, text.size());
 }
 
 void PCharToObjects(const char* text, TObjectList* list) {
   if (!text || !*text || !list) return;
-  TReadOnlyMemoryStream stream(text, std::strlen(text));
-  StreamReadConfigEx(stream, list);
+  const std::size_t length = std::strlen(text);
+  TReadOnlyMemoryStream stream(text, length);
+  ReadConfig(stream, list, nullptr, length);
 }
 
 TComponent* PCharToObject(const char* text) {

@@ -182,13 +182,7 @@ void TBinaryObjectWriter::BeginObject(const TObjectHeader& header) {
 
 void TBinaryObjectWriter::Property(const std::string& path, const TValueNode& value) {
   // A property that cannot be written leaves nothing behind, so the caller may go on.
-  const std::size_t mark = Buffer.size();
-  try {
-    PutProperty(Buffer, path, value);
-  } catch (...) {
-    Buffer.resize(mark);
-    throw;
-  }
+  AppendBinaryProperty(Buffer, path, value);
   FlushIfFull();
 }
 
@@ -206,6 +200,16 @@ void TBinaryObjectWriter::FlushIfFull() {
 void TBinaryObjectWriter::Flush() {
   Out.WriteBuffer(Buffer.data(), static_cast<std::int64_t>(Buffer.size()));
   Buffer.clear();
+}
+
+void AppendBinaryProperty(std::string& out, const std::string& path, const TValueNode& value) {
+  const std::size_t mark = out.size();
+  try {
+    PutProperty(out, path, value);
+  } catch (...) {
+    out.resize(mark);
+    throw;
+  }
 }
 
 void WriteBinaryValue(TStream& out, const TValueNode& value) {

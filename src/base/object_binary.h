@@ -68,6 +68,9 @@ void RegisterRawProperty(const std::string& name, TRawPropertyScanner scanner);
 TRawPropertyScanner FindRawProperty(std::string_view path);
 
 void WriteBinaryValue(TStream& out, const TValueNode& value);
+// Appends a property (its path, then its value) as TBinaryObjectWriter writes it,
+// with its errors; a failure leaves out as it was.
+void AppendBinaryProperty(std::string& out, const std::string& path, const TValueNode& value);
 // One value as ReadBinaryObject reads a property's value, with its errors.
 TValueNode ReadBinaryValue(TStream& in);
 

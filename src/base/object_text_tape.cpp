@@ -1,0 +1,140 @@
+#include "base/object_text_tape.h"
+
+#include <bit>
+
+#include "base/object_binary.h"
+#include "base/object_value_ops.h"
+#include "base/stream.h"
+
+namespace run {
+
+void TObjectTape::Reserve(std::size_t textBytes) {
+  // Names and strings are parts of the text; a record stands for a line of a few
+  // dozen bytes at least.
+  Arena.reserve(textBytes);
+  Records.reserve(textBytes / 24);
+}
+
+void TObjectTape::BeginObject(const TObjectHeader& header) {
+  // Names the binary form cannot hold fail here as writing them there would.
+  if (header.ClassName.empty() || header.ClassName.size() > 255 || header.Name.size() > 255) {
+    TMemoryStream scratch;
+    TBinaryObjectWriter(scratch).BeginObject(header);
+  }
+  if (Depth++ == 0) RawBlocks.push_back(false);
+  Arena += header.ClassName;
+  Arena += header.Name;
+  std::uint8_t flags = header.Flags & (ffInherited | ffInline);
+  if (header.Position) flags |= ffChildPos;
+  Records.push_back({TKind::Begin, TValueType::vaNull, flags, static_cast<std::uint8_t>(header.ClassName.size()),
+                     static_cast<std::uint32_t>(header.Name.size()), header.Position.value_or(0)});
+}
+
+// A string, a name or a number that needs no more than its bytes to be told apart.
+bool TObjectTape::IsSimple(const TValueNode& value) {
+  using enum TValueType;
+  switch (value.Type) {
+  case vaNull: case vaFalse: case vaTrue: case vaNil: case vaInt64: case vaSingle: case vaDate: case vaCurrency:
+    return true;
+  case vaString: case vaBinary: return value.Str.size() <= 0x7FFFFFFF;
+  case vaIdent: return !value.Str.empty() && value.Str.size() <= 255 && IdentifierType(value.Str) == vaIdent;
+  case vaExtended: return value.Extended == TExtended80{};
+  default: return false;
+  }
+}
+
+void TObjectTape::Property(const std::string& path, const TValueNode& value) {
+  if (FindRawProperty(path)) RawBlocks.back() = true;
+  if (path.empty() || path.size() > 255 || !IsSimple(value)) {
+    const std::size_t start = Arena.size();
+    AppendBinaryProperty(Arena, path, value);
+    // The value's binary form may pass 4 GB (a list of long strings): its length
+    // goes into Number.
+    Records.push_back({TKind::Encoded, value.Type, 0, static_cast<std::uint8_t>(path.size()), 0,
+                       static_cast<std::int64_t>(Arena.size() - start - 1 - path.size())});
+    return;
+  }
+  // Only what the binary form keeps of the value: a single's float, an integer's
+  // number, a string's bytes.
+  using enum TValueType;
+  const TValueType type = value.Type;
+  const bool hasStr = type == vaString || type == vaBinary || type == vaIdent;
+  const std::string_view str = hasStr ? std::string_view(value.Str) : std::string_view();
+  std::int64_t number = type == vaInt64 || type == vaCurrency ? value.Int : 0;
+  if (type == vaSingle) number = std::bit_cast<std::int64_t>(static_cast<double>(static_cast<float>(value.Float)));
+  if (type == vaExtended || type == vaDate) number = std::bit_cast<std::int64_t>(value.Float);
+  Arena += path;
+  Arena += str;
+  Records.push_back({TKind::Simple, type, 0, static_cast<std::uint8_t>(path.size()),
+                     static_cast<std::uint32_t>(str.size()), number});
+}
+
+void TObjectTape::EndObject() {
+  --Depth;
+  Records.push_back({TKind::End, TValueType::vaNull, 0, 0, 0, 0});
+}
+
+void TObjectTape::Replay(TObjectSink& sink) {
+  if (!RawBlocks[Block++]) return ReplayEvents(sink);
+  TMemoryStream binary;
+  {
+    TBinaryObjectWriter writer(binary);
+    ReplayEvents(writer);
+  }
+  binary.SetPosition(0);
+  ReadBinaryObject(binary, sink);
+}
+
+void TObjectTape::ReplayEvents(TObjectSink& sink) {
+  using enum TValueType;
+  bool inProperties = false;  // EndProperties is due before a child or the end
+  int depth = 0;
+  do {
+    const TRecord& r = Records[Cursor++];
+    const char* text = Arena.data() + Text;
+    // An encoded property's path has its length byte before it.
+    const bool encoded = r.Kind == TKind::Encoded;
+    Text += (encoded ? 1 : 0) + r.FirstLength +
+            (encoded ? static_cast<std::size_t>(r.Number) : std::size_t{r.SecondLength});
+    switch (r.Kind) {
+    case TKind::Begin:
+      if (inProperties) sink.EndProperties();
+      inProperties = true;
+      ++depth;
+      Header.Flags = r.Flags & (ffInherited | ffInline);
+      Header.Position.reset();
+      if (r.Flags & ffChildPos) {
+        Header.Flags |= ffChildPos;
+        Header.Position = r.Number;
+      }
+      Header.ClassName.assign(text, r.FirstLength);
+      Header.Name.assign(text + r.FirstLength, r.SecondLength);
+      sink.BeginObject(Header);
+      break;
+    case TKind::Simple: {
+      Path.assign(text, r.FirstLength);
+      Value.Type = r.Type;
+      const bool isFloat = r.Type == vaExtended || r.Type == vaSingle || r.Type == vaDate;
+      Value.Int = isFloat ? 0 : r.Number;
+      Value.Float = isFloat ? std::bit_cast<double>(r.Number) : 0;
+      Value.Str.assign(text + r.FirstLength, r.SecondLength);
+      sink.Property(Path, Value);
+      break;
+    }
+    case TKind::Encoded: {
+      Path.assign(text + 1, r.FirstLength);
+      TReadOnlyMemoryStream value(text + 1 + r.FirstLength, static_cast<std::size_t>(r.Number));
+      sink.Property(Path, ReadBinaryValue(value));
+      break;
+    }
+    case TKind::End:
+      if (inProperties) sink.EndProperties();
+      inProperties = false;
+      --depth;
+      sink.EndObject();
+      break;
+    }
+  } while (depth > 0);
+}
+
+} // namespace run

@@ -1,0 +1,66 @@
+// The events of object blocks held in memory between the syntax pass and the build
+// pass of a configuration read: a flat list of records whose names and strings lie
+// in one character arena. A sink replaying a block receives the same events, with
+// the same values, as it would from the block's binary object form, and what the
+// binary form cannot hold fails while recording, as writing it would.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/object_value.h"
+
+namespace run {
+
+class TObjectTape : public TObjectSink {
+public:
+  // Room for the blocks of a text of the given size, so that the tape is not moved
+  // while it fills.
+  void Reserve(std::size_t textBytes);
+
+  void BeginObject(const TObjectHeader& header) override;
+  void Property(const std::string& path, const TValueNode& value) override;
+  void EndProperties() override {}
+  void EndObject() override;
+
+  // Replays the next top-level block, in the order recorded, into sink.
+  void Replay(TObjectSink& sink);
+
+private:
+  enum class TKind : std::uint8_t { Begin, Simple, Encoded, End };
+  // The records' strings follow each other in the arena, in the records' order.
+  // Begin: the class name and the object name, Flags and Number the position.
+  // Simple: the path and the value's string, Type and Number the value's number.
+  // Encoded (values beyond a string or a number): the property's binary form, whose
+  // path has its length byte before it, Number the length of the value's part.
+  struct TRecord {
+    TKind Kind;
+    TValueType Type;
+    std::uint8_t Flags;
+    std::uint8_t FirstLength;  // of the class name or path, at most 255
+    std::uint32_t SecondLength;
+    std::int64_t Number;       // an integer, a float's bits or a position
+  };
+
+  static bool IsSimple(const TValueNode& value);
+  void ReplayEvents(TObjectSink& sink);
+
+  std::vector<TRecord> Records;
+  std::string Arena;
+  // Per top-level block: whether it holds a property a class scans itself from its
+  // bytes in the binary form; such a block is replayed through that form.
+  std::vector<bool> RawBlocks;
+  int Depth = 0;
+  std::size_t Cursor = 0;  // the next record to replay
+  std::size_t Text = 0;    // the arena offset of its strings
+  std::size_t Block = 0;   // the next block to replay
+  // Reused while replaying.
+  TObjectHeader Header;
+  std::string Path;
+  TValueNode Value;
+};
+
+} // namespace run

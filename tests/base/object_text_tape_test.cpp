@@ -1,0 +1,110 @@
+#include "base/object_text_tape.h"
+
+#include <gtest/gtest.h>
+
+#include "base/object_binary.h"
+#include "base/object_text_parser.h"
+#include "object_events.h"
+
+namespace run {
+namespace {
+
+using test::TEventLog;
+
+// The events of every block of text as the build pass received them through the
+// binary object form.
+TEventLog ThroughBinary(const std::string& text) {
+  TReadOnlyMemoryStream input(text.data(), text.size());
+  TObjectTextParser parser(input);
+  TMemoryStream binary;
+  TBinaryObjectWriter writer(binary);
+  int blocks = 0;
+  while (parser.ParseObject(writer)) ++blocks;
+  binary.SetPosition(0);
+  TEventLog log;
+  for (int i = 0; i < blocks; ++i) ReadBinaryObject(binary, log);
+  return log;
+}
+
+TEventLog ThroughTape(const std::string& text) {
+  TReadOnlyMemoryStream input(text.data(), text.size());
+  TObjectTextParser parser(input);
+  TObjectTape tape;
+  int blocks = 0;
+  while (parser.ParseObject(tape)) ++blocks;
+  TEventLog log;
+  for (int i = 0; i < blocks; ++i) tape.Replay(log);
+  return log;
+}
+
+// Every field of every event, the extended bytes and set members included.
+void ExpectSameEvents(const TEventLog& expected, const TEventLog& actual) {
+  ASSERT_EQ(expected.Text(), actual.Text());
+  for (std::size_t i = 0; i < expected.Events.size(); ++i) {
+    const auto* e = std::get_if<TPropertyValue>(&expected.Events[i]);
+    const auto* a = std::get_if<TPropertyValue>(&actual.Events[i]);
+    if (e && a) {
+      EXPECT_TRUE(*e == *a) << "event " << i << ": " << e->Path;
+    }
+    const auto* eh = std::get_if<TObjectHeader>(&expected.Events[i]);
+    const auto* ah = std::get_if<TObjectHeader>(&actual.Events[i]);
+    if (eh && ah) {
+      EXPECT_TRUE(eh->Flags == ah->Flags && eh->Position == ah->Position && eh->ClassName == ah->ClassName &&
+                  eh->Name == ah->Name)
+          << "event " << i;
+    }
+  }
+}
+
+TEST(ObjectTape, ReplaysWhatTheBinaryFormWouldGiveTheBuildPass) {
+  const std::string longString = "'" + std::string(300, 'x') + "'";
+  const std::string longPath = std::string(255, 'P');
+  const struct {
+    const char* What;
+    std::string Text;
+  } cases[] = {
+      {"integers of each width",
+       "object T\n A = 0\n B = -128\n C = 128\n D = -32769\n E = 5000000000\n F = $FFFFFFFFFFFFFFFF\nend\n"},
+      {"floats of each type",
+       "object T\n A = 1.5\n B = 0.1s\n C = 45000.25d\n D = -12.5c\n E = -0.0\n"
+       " F = 1.2345678901234567890123\n G = 1E300\nend\n"},
+      {"strings narrow, long and wide",
+       "object T\n A = ''\n B = 'It'#39's'\n C = " + longString + "\n D = 'a'#1234'b'\n"
+       " E = 'P'#345'\xC5\x99'\n F = #200#0\nend\n"},
+      {"identifiers and their special values",
+       "object T\n A = tk_Group\n B = True\n C = false\n D = NIL\n E = Null\n F = Vcl.Dotted.Name\nend\n"},
+      {"binary data, sets, lists and collections",
+       "object T\n A = {0A1B}\n B = {}\n C = []\n D = [a, 1, b]\n E = (1 'a' (2 3.5) [x])\n F = ()\n"
+       " G = <\n  item [3]\n   X = 1\n   Y = (4)\n  end\n  item\n  end>\n H = <>\nend\n"},
+      {"headers, children and blocks after blocks",
+       "object Root: TRoot\n A.B = 1\n inherited Kept: TItem [2]\n  object T\n  end\n end\n"
+       " inline Frame: TFrame\n  Z = 'z'\n end\nend\nobject Second: TRoot\nend\nobject TLast\n Q = 2\nend\n"},
+      {"the longest path with a value kept in its binary form", "object T\n " + longPath + " = [a]\n " +
+                                                                       longPath + " = 1\nend\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    ExpectSameEvents(ThroughBinary(c.Text), ThroughTape(c.Text));
+  }
+}
+
+// Takes a string value's type, length and bytes as they stand in the binary form.
+std::string ScanTypedString(const std::function<std::uint8_t()>& next) {
+  std::string bytes(1, static_cast<char>(next()));
+  const std::uint8_t length = next();
+  bytes += static_cast<char>(length);
+  for (int i = 0; i < length; ++i) bytes += static_cast<char>(next());
+  return bytes;
+}
+
+TEST(ObjectTape, HandsRawPropertiesTheirBinaryFormBytes) {
+  RegisterRawProperty("TapeRawProbe", &ScanTypedString);
+  const std::string text = "object A: T\n X = 1\n Sub.TapeRawProbe = 'ab'\n object B: T\n  Y = [c]\n end\nend\n"
+                           "object C: T\n TapeRawProbe = ''\nend\n";
+  const TEventLog log = ThroughTape(text);
+  ExpectSameEvents(ThroughBinary(text), log);
+  EXPECT_NE(log.Text().find("Sub.TapeRawProbe=bin:06026162"), std::string::npos) << log.Text();
+}
+
+} // namespace
+} // namespace run
