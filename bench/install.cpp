@@ -356,6 +356,35 @@ void PrintRow(const char* what, const TTimes& ours, const TTimes& peer, const ch
               TTimes::Best(ours.Cpu) / TTimes::Best(peer.Cpu), goal);
 }
 
+// Small plain files all in one folder against the same number spread over 50
+// folders: a fresh install must cost no more a file where one folder fills up.
+struct TOneFolder {
+  TTimes One, Spread;
+};
+
+TOneFolder OneFolderAgainstMany(const TTempPrefix& prefix, TGenerator& random, int count, int repetitions,
+                                TCountingWindow& window) {
+  std::vector<TSourceFile> files;
+  for (int i = 0; i < count; ++i) files.push_back({TKind::Plain, Format("one\\f%05d.txt", i), 1000, true, -1});
+  for (int i = 0; i < count; ++i)
+    files.push_back({TKind::Plain, Format("spread\\d%02d\\f%05d.txt", i % 50, i), 1000, true, -1});
+  WriteSources(random, prefix, files);
+  const std::string config = BuildMedium(files);
+  const std::string shared = prefix.DriveC("windows/Oru/");
+  TOneFolder times;
+  for (int rep = 0; rep < repetitions; ++rep)
+    for (const char* folder : {"one", "spread"}) {
+      fs::remove_all(shared + folder);
+      std::unique_ptr<TFilesManager> manager = LoadConfig(config, folder);
+      Time(folder == std::string("one") ? times.One : times.Spread, [&] {
+        manager->PrepareInstall(&window);
+        manager->RunInstall(&window);
+      });
+    }
+  RunTool({"diff", "-r", "-q", prefix.DriveC("Src/one"), shared + "one"});
+  return times;
+}
+
 struct TOptions {
   int Files = 5000;
   std::size_t Megabytes = 300;
@@ -456,6 +485,13 @@ void Bench(const TOptions& options) {
   PrintRow("PrepareInstall", decide, rsync, "goal <= 0.5 (rsync -a --dry-run)");
   std::printf("  reading the configuration before it: %.0f ms (%.1f MB of text)\n", TTimes::Best(load.Wall) * 1e3,
               static_cast<double>(config.size()) / 1e6);
+
+  const TOneFolder oneFolder = OneFolderAgainstMany(prefix, random, options.Files, options.Repetitions, window);
+  const double one = TTimes::Best(oneFolder.One.Wall), spread = TTimes::Best(oneFolder.Spread.Wall);
+  std::printf("  fresh install of %d plain files of 1000 bytes: into one folder %.0f ms (%.0f us a file), into 50 "
+              "folders %.0f ms (%.0f us a file); one / 50 = %.2f   goal <= 1.0\n",
+              options.Files, one * 1e3, one * 1e6 / options.Files, spread * 1e3, spread * 1e6 / options.Files,
+              one / spread);
 }
 
 int ParsePositive(const char* text, const char* what) {
