@@ -25,7 +25,8 @@ public:
   std::int32_t Read(void* buffer, std::int32_t count) override;
   std::int32_t Write(const void* buffer, std::int32_t count) override;
   std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override;
-  std::int64_t Size() override { return Source.Size(); }
+  // A file of its own is only read: its size is the one it had when opened.
+  std::int64_t Size() override { return Owned ? Total : Source.Size(); }
   std::int64_t CopyInto(THandleStream& dest, std::int64_t count) override;
 
 private:

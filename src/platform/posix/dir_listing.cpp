@@ -8,6 +8,8 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <climits>
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -130,6 +132,8 @@ private:
         Apply(*event);
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
       }
+      // A read that left room for another event took all there was.
+      if (static_cast<std::size_t>(n) + sizeof(inotify_event) + NAME_MAX + 1 <= sizeof buffer) return;
     }
   }
 
