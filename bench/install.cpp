@@ -396,6 +396,43 @@ TOptionTimes FreshWithOptions(const TTempPrefix& prefix, const std::string& conf
   return times;
 }
 
+// Small plain files all in one folder against the same number spread over 50
+// folders: a fresh install must cost no more a file where one folder fills up. cp -r
+// of the same folders shows what the file system itself adds for a full folder.
+struct TOneFolder {
+  TTimes One, Spread, CopyOne, CopySpread;
+};
+
+TOneFolder OneFolderAgainstMany(const TTempPrefix& prefix, TGenerator& random, int count, int repetitions,
+                                TCountingWindow& window) {
+  std::vector<TSourceFile> files;
+  for (int i = 0; i < count; ++i) files.push_back({TKind::Plain, Format("one\\f%05d.txt", i), 1000, true, -1});
+  for (int i = 0; i < count; ++i)
+    files.push_back({TKind::Plain, Format("spread\\d%02d\\f%05d.txt", i % 50, i), 1000, true, -1});
+  WriteSources(random, prefix, files);
+  const std::string config = BuildMedium(files);
+  const std::string shared = prefix.DriveC("windows/Oru/");
+  const std::string copies = prefix.Dir + "/copies/";
+  TOneFolder times;
+  for (int rep = 0; rep < repetitions; ++rep)
+    for (const char* folder : {"one", "spread"}) {
+      const bool one = folder == std::string("one");
+      fs::remove_all(shared + folder);
+      std::unique_ptr<TFilesManager> manager = LoadConfig(config, folder);
+      Time(one ? times.One : times.Spread, [&] {
+        manager->PrepareInstall(&window);
+        manager->RunInstall(&window);
+      });
+      fs::remove_all(copies + folder);
+      fs::create_directories(copies);
+      Time(one ? times.CopyOne : times.CopySpread,
+           [&] { RunTool({"cp", "-r", prefix.DriveC("Src/" + std::string(folder)), copies + folder}); });
+    }
+  fs::remove_all(copies);
+  RunTool({"diff", "-r", "-q", prefix.DriveC("Src/one"), shared + "one"});
+  return times;
+}
+
 struct TOptions {
   int Files = 5000;
   std::size_t Megabytes = 300;
@@ -501,6 +538,15 @@ void Bench(const TOptions& options) {
   PrintHeader("fresh install", "without");
   PrintRow("with run.sha256", optional.Checked, optional.Plain, "goal <= 1.10");
   PrintRow("with --log", optional.Logged, optional.Plain, "goal <= 1.05");
+
+  const TOneFolder oneFolder = OneFolderAgainstMany(prefix, random, options.Files, options.Repetitions, window);
+  const double one = TTimes::Best(oneFolder.One.Wall), spread = TTimes::Best(oneFolder.Spread.Wall);
+  const double copyOne = TTimes::Best(oneFolder.CopyOne.Wall), copySpread = TTimes::Best(oneFolder.CopySpread.Wall);
+  std::printf("  fresh install of %d plain files of 1000 bytes: into one folder %.0f ms (%.0f us a file), into 50 "
+              "folders %.0f ms (%.0f us a file); one / 50 = %.2f (cp -r: %.0f ms / %.0f ms = %.2f)   goal <= 1.0, "
+              "or no more than cp -r's\n",
+              options.Files, one * 1e3, one * 1e6 / options.Files, spread * 1e3, spread * 1e6 / options.Files,
+              one / spread, copyOne * 1e3, copySpread * 1e3, copyOne / copySpread);
 }
 
 int ParsePositive(const char* text, const char* what) {

@@ -23,11 +23,16 @@ public:
   TProgressStream(TStream& source, std::int32_t tag, TProgressProc handler);
 
   std::int32_t Read(void* buffer, std::int32_t count) override;
-  std::int32_t Write(const void* buffer, std::int32_t count) override { return Source.Write(buffer, count); }
-  std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override { return Source.Seek(offset, origin); }
+  std::int32_t Write(const void* buffer, std::int32_t count) override;
+  std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override;
+  // A file of its own is only read: its size is the one it had when opened.
+  std::int64_t Size() override { return Owned ? Total : Source.Size(); }
+  std::int64_t CopyInto(THandleStream& dest, std::int64_t count) override;
 
 private:
   static constexpr std::int64_t ReportStep = 2000;
+
+  void Moved(std::int64_t count);
 
   std::unique_ptr<TStream> Owned;
   TStream& Source;
@@ -35,6 +40,9 @@ private:
   std::int32_t Tag;
   std::int64_t Total;
   std::int64_t LastReported = 0;
+  // The source's position as moved through this stream: a file of its own moves
+  // through nothing else, so its position needs no asking.
+  std::int64_t Pos = 0;
 };
 
 } // namespace run

@@ -20,6 +20,10 @@ std::size_t SeekTarget(std::size_t pos, std::size_t size, std::int64_t offset, S
   return target < 0 ? 0 : static_cast<std::size_t>(target);
 }
 
+// Bytes the system copies in one step: large enough to cost few calls, small enough
+// for a progress bar to move on a slow disc.
+constexpr std::int64_t SystemCopyStep = 1 << 20;
+
 std::int32_t ClampCount(std::int64_t count) {
   return static_cast<std::int32_t>(std::min<std::int64_t>(count, std::numeric_limits<std::int32_t>::max()));
 }
@@ -60,6 +64,14 @@ std::int64_t TStream::CopyFrom(TStream& source, std::int64_t count) {
     count = source.Size();
   }
   const std::int64_t total = count;
+  if (auto* file = dynamic_cast<THandleStream*>(this))
+    while (count > 0) {
+      const std::int64_t n = source.CopyInto(*file, std::min<std::int64_t>(count, SystemCopyStep));
+      if (n == 0) throw EStreamError("Stream read error");
+      if (n < 0) break;
+      count -= n;
+    }
+  if (count == 0) return total;
   std::vector<char> buffer(static_cast<std::size_t>(std::min<std::int64_t>(count, 61440)) + 1);
   while (count > 0) {
     const std::int32_t n = ClampCount(std::min<std::int64_t>(count, static_cast<std::int64_t>(buffer.size())));
@@ -129,6 +141,12 @@ void THandleStream::SetSize(std::int64_t size) {
   Seek(size, SeekOrigin::Beginning);
   if (!platform::FileTruncate(Handle)) throw EStreamError("Stream write error");
   if (pos < size) Seek(pos, SeekOrigin::Beginning);
+}
+
+std::int64_t THandleStream::Size() { return platform::FileGetSize(Handle); }
+
+std::int64_t THandleStream::CopyInto(THandleStream& dest, std::int64_t count) {
+  return platform::FileCopyRange(Handle, dest.Handle, count);
 }
 
 TFileStream::TFileStream(const std::string& fileName, unsigned mode)

@@ -34,7 +34,12 @@ public:
   void WriteBuffer(const void* buffer, std::int64_t count);
   void WriteString(const std::string& text) { WriteBuffer(text.data(), static_cast<std::int64_t>(text.size())); }
   // Copy count bytes from source's current position; count 0 copies all of source from 0.
+  // Between two files the system copies, in steps that each report progress.
   std::int64_t CopyFrom(TStream& source, std::int64_t count);
+  // Copies up to count bytes from here into dest's file inside the system, where this
+  // stream reads a file as it is: the bytes copied, 0 at the end; -1 (nothing copied)
+  // where it cannot, and the caller reads and writes instead.
+  virtual std::int64_t CopyInto(class THandleStream& /*dest*/, std::int64_t /*count*/) { return -1; }
 
 protected:
   // Raised when Write took nothing: "Stream write error", or what the stream knows.
@@ -84,6 +89,8 @@ public:
   std::int32_t Write(const void* buffer, std::int32_t count) override;
   std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override;
   void SetSize(std::int64_t size) override;
+  std::int64_t Size() override;
+  std::int64_t CopyInto(THandleStream& dest, std::int64_t count) override;
   platform::FileHandle GetHandle() const { return Handle; }
 
 protected:

@@ -20,6 +20,7 @@
 #include "install/free_space.h"
 #include "install/hooks.h"
 #include "install/run_log.h"
+#include "platform/filesys.h"
 #include "platform/msgbox.h"
 #include "outline/object_outline.h"
 #include "outline/sel_inst_node.h"
@@ -185,6 +186,7 @@ void TFilesManager::LoadMediumHashes() {
 }
 
 std::int64_t TFilesManager::PrepareInstall(ISetupCallBack *window) {
+  const platform::TFilePass pass;
   Window = window;
   InstallationLanguage() = RunData.InstallLang;
   LoadMediumHashes();
@@ -215,6 +217,7 @@ std::string TFilesManager::DryRunPlan() const {
 }
 
 void TFilesManager::RunInstall(ISetupCallBack *window) {
+  const platform::TFilePass pass;
   Window = window;
   std::vector<std::pair<std::string, std::int64_t>> writes;
   for (TFileItem *item : FileItems())

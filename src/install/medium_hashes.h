@@ -46,6 +46,7 @@ public:
   std::int32_t Read(void *buffer, std::int32_t count) override;
   std::int32_t Write(const void *, std::int32_t) override { return 0; }
   std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override { return Source->Seek(offset, origin); }
+  std::int64_t Size() override { return Source->Size(); }
 
 private:
   std::unique_ptr<TStream> Source;

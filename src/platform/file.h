@@ -37,6 +37,14 @@ std::int32_t FileWrite(FileHandle handle, const void* buffer, std::int32_t count
 // The new position, or -1 on failure.
 std::int64_t FileSeek(FileHandle handle, std::int64_t offset, SeekOrigin origin);
 bool FileTruncate(FileHandle handle);  // cut the file at the current position
+// The file's size, without moving its position; -1 on failure.
+std::int64_t FileGetSize(FileHandle handle);
+// Copies up to count bytes from from's position to to's inside the system, moving
+// both positions: the bytes copied, 0 at the end of from. -1 when the system cannot
+// copy between the two (other file systems, no such call) or the copy failed, with
+// nothing copied by this call: reading and writing then does the rest and reports
+// the reason of a failure.
+std::int64_t FileCopyRange(FileHandle from, FileHandle to, std::int64_t count);
 void FileClose(FileHandle handle);
 // Takes an exclusive lock on the whole file for this handle without waiting, as
 // LockFileEx with LOCKFILE_FAIL_IMMEDIATELY does; false while another handle, in

@@ -44,4 +44,15 @@ namespace run::platform {
 // MOVEFILE_REPLACE_EXISTING does: fails when the destination is read-only or a
 // directory.
 bool FileMove(const std::string& from, const std::string& to);
+
+// Many file operations as one piece of work (an install pass): while one is open, a
+// drive's mapping onto the host is checked at its first use only, not again for
+// every path on it. Passes may nest.
+class TFilePass {
+public:
+  TFilePass();
+  ~TFilePass();
+  TFilePass(const TFilePass&) = delete;
+  TFilePass& operator=(const TFilePass&) = delete;
+};
 } // namespace run::platform

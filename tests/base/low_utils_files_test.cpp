@@ -57,6 +57,36 @@ TEST_F(LowUtilsFiles, AFullDiskNamesTheFile) {
   platform::posix::SetDiskSpace(-1);
 }
 
+// The system copies between files in steps; where a step fails, reading and writing
+// carries on from where it stopped: a disk filling up half way names the file, and
+// what was written is the start of the source.
+TEST_F(LowUtilsFiles, ADiskFillingUpDuringAFileCopyNamesTheFile) {
+  std::string bytes(5u << 19, '\0');  // 2.5 MiB
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 + i / 997);
+  WriteHost(DriveC("in.bin"), bytes);
+  {
+    TFileStream in("C:\\in.bin", platform::fmOpenRead);
+    TFileStream out("C:\\out.bin", fmCreate);
+    platform::posix::SetDiskSpace(3u << 19);
+    EXPECT_EQ(MessageOf([&] { out.CopyFrom(in, 0); }),
+              "Cannot write file C:\\out.bin: There is not enough space on the disk.");
+    platform::posix::SetDiskSpace(-1);
+  }
+  const std::string written = ReadHost(DriveC("out.bin"));
+  EXPECT_GT(written.size(), 1u << 20);
+  EXPECT_EQ(written, bytes.substr(0, written.size()));
+}
+
+// A source the system cannot copy from (not a regular file) is read and written.
+TEST_F(LowUtilsFiles, ACopyTheSystemCannotDoIsReadAndWritten) {
+  TFileStream zeros("/dev/zero", platform::fmOpenRead);
+  {
+    TFileStream out("C:\\zeros.bin", fmCreate);
+    EXPECT_EQ(out.CopyFrom(zeros, 100000), 100000);
+  }
+  EXPECT_EQ(ReadHost(DriveC("zeros.bin")), std::string(100000, '\0'));
+}
+
 TEST_F(LowUtilsFiles, StringsToFilesAndBack) {
   const std::string bytes("a\0b\r\n\xFF", 6);
   StringToFile(bytes, "C:\\Data\\..\\s.bin");

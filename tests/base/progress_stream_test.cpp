@@ -45,6 +45,33 @@ TEST_F(ProgressStreamTest, ReportsEvery2000BytesRead) {
   }
 }
 
+// A file copied into a file (by the system, in steps) arrives whole, and the
+// progress moves on the way, not only at the end.
+TEST_F(ProgressStreamTest, AFileCopiedIntoAFileArrivesWholeWithProgressOnTheWay) {
+  for (const std::size_t size : {std::size_t{1}, std::size_t{1} << 20, std::size_t{5} << 19}) {
+    SCOPED_TRACE(size);
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 4099);
+    WriteHost(DriveC("in.bin"), bytes);
+    Reports.clear();
+    {
+      TProgressStream in(DriveC("in.bin"), 1, Recorder());
+      TFileStream out(DriveC("out.bin"), fmCreate);
+      EXPECT_EQ(out.CopyFrom(in, 0), static_cast<std::int64_t>(size));
+      EXPECT_EQ(in.Position(), static_cast<std::int64_t>(size));
+    }
+    EXPECT_EQ(ReadHost(DriveC("out.bin")), bytes);
+    const std::int32_t total = static_cast<std::int32_t>(size);
+    if (size > (1u << 20)) {
+      ASSERT_GE(Reports.size(), 2u);
+      EXPECT_LT(Reports.front().Position, total);
+    }
+    if (size >= 2000) {
+      EXPECT_EQ(Reports.back(), (TReport{total, total, 1}));
+    }
+  }
+}
+
 TEST_F(ProgressStreamTest, PassesWritesAndSeeksToTheCallersStream) {
   TMemoryStream source(std::string(3000, 'a'));
   {

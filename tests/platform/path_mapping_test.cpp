@@ -1,8 +1,10 @@
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/error.h"
 #include "platform/file.h"
@@ -130,6 +132,70 @@ TEST_F(PathMapping, ADriveFollowsItsLinkWhenTheLinkChanges) {
   std::filesystem::remove(link);
   EXPECT_EQ(FileOpen("D:\\x.txt", fmOpenRead), InvalidFileHandle);
   EXPECT_EQ(LastError(), errPathNotFound);
+}
+
+// Within a pass a drive's link is checked once; the next pass follows a new link.
+TEST_F(PathMapping, EachFilePassFollowsTheDrivesLinkAsItIsThen) {
+  WriteHost(Prefix + "/cd1/x.txt", "first");
+  WriteHost(Prefix + "/cd2/x.txt", "second");
+  const std::string link = Prefix + "/dosdevices/d:";
+  std::filesystem::create_directory_symlink(Prefix + "/cd1", link);
+  {
+    const TFilePass pass;
+    EXPECT_EQ(ReadAll("D:\\x.txt"), "first");
+  }
+  std::filesystem::remove(link);
+  std::filesystem::create_directory_symlink(Prefix + "/cd2", link);
+  const TFilePass pass;
+  EXPECT_EQ(ReadAll("D:\\x.txt"), "second");
+}
+
+// Directory listings are kept between lookups; whatever changes a directory behind
+// the mapping's back (another process, a rename of the folder itself) is still
+// found in its own case, and what is gone no longer is.
+TEST_F(PathMapping, ChangesMadeBehindTheMappingAreSeen) {
+  std::filesystem::create_directories(DriveC("Data/Sub"));
+  const std::string sub = DriveC("Data/Sub/");
+  const struct {
+    const char* Case;
+    std::function<void()> Change;
+    const char* Path;
+    std::string Host;
+  } steps[] = {
+      {"before", [] {}, "C:\\DATA\\SUB\\X.TXT", sub + "X.TXT"},
+      {"created", [&] { WriteHost(sub + "x.txt", ""); }, "C:\\DATA\\SUB\\X.TXT", sub + "x.txt"},
+      {"renamed", [&] { std::filesystem::rename(sub + "x.txt", sub + "Y.Txt"); }, "C:\\data\\sub\\y.txt",
+       sub + "Y.Txt"},
+      {"old name gone", [] {}, "C:\\data\\sub\\X.txt", sub + "X.txt"},
+      {"deleted", [&] { std::filesystem::remove(sub + "Y.Txt"); }, "C:\\DATA\\SUB\\Y.TXT", sub + "Y.TXT"},
+      {"folder replaced",
+       [&] {
+         std::filesystem::rename(DriveC("Data/Sub"), DriveC("Data/Old"));
+         WriteHost(sub + "k.txt", "");
+       },
+       "C:\\DATA\\SUB\\K.TXT", sub + "k.txt"},
+      // A child that maps paths too must not take the changes meant for its parent.
+      {"in a child process",
+       [&] {
+         const pid_t child = ::fork();
+         if (child == 0) {
+           WriteHost(sub + "m.txt", "");
+           std::string host;
+           ::_exit(posix::MapPath("C:\\Data\\Sub\\M.TXT", host) && host == sub + "m.txt" ? 0 : 1);
+         }
+         int status = 1;
+         ::waitpid(child, &status, 0);
+         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+       },
+       "C:\\DATA\\SUB\\M.TXT", sub + "m.txt"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.Case);
+    step.Change();
+    std::string host;
+    ASSERT_TRUE(posix::MapPath(step.Path, host));
+    EXPECT_EQ(host, step.Host);
+  }
 }
 
 TEST_F(PathMapping, ReadOnlyFilesResistWritesEvenForRoot) {

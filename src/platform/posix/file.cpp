@@ -41,7 +41,11 @@ FileHandle FileOpen(const std::string& path, unsigned mode) {
   const unsigned access = mode & 3;
   if (!posix::MapPath(path, host) || !MayOpen(host, access != fmOpenRead)) return InvalidFileHandle;
   const int flags = access == fmOpenWrite ? O_WRONLY : access == fmOpenReadWrite ? O_RDWR : O_RDONLY;
-  return Opened(::open(host.c_str(), flags | O_CLOEXEC));
+  const FileHandle file = Opened(::open(host.c_str(), flags | O_CLOEXEC));
+  // Files opened for reading are read from start to end: a larger read-ahead pays
+  // where they come from a disc or a cold disk.
+  if (file != InvalidFileHandle && access == fmOpenRead) ::posix_fadvise(Fd(file), 0, 0, POSIX_FADV_SEQUENTIAL);
+  return file;
 }
 
 FileHandle FileCreate(const std::string& path) {
@@ -82,6 +86,26 @@ std::int64_t FileSeek(FileHandle handle, std::int64_t offset, SeekOrigin origin)
 bool FileTruncate(FileHandle handle) {
   const off_t at = ::lseek(Fd(handle), 0, SEEK_CUR);
   return at >= 0 && ::ftruncate(Fd(handle), at) == 0;
+}
+
+std::int64_t FileGetSize(FileHandle handle) {
+  struct stat st;
+  if (::fstat(Fd(handle), &st) == 0) return st.st_size;
+  posix::FailErrno(errno);
+  return -1;
+}
+
+std::int64_t FileCopyRange(FileHandle from, FileHandle to, std::int64_t count) {
+  if (count <= 0) return 0;
+  if (!posix::TakeDiskSpace(count)) return -1;  // writing reports the full disk
+  const ssize_t n = ::copy_file_range(Fd(from), nullptr, Fd(to), nullptr, static_cast<size_t>(count), 0);
+  if (n >= 0) {
+    posix::TakeDiskSpace(n - count);  // what was not copied is given back
+    return n;
+  }
+  posix::TakeDiskSpace(-count);
+  posix::FailErrno(errno);
+  return -1;
 }
 
 void FileClose(FileHandle handle) {

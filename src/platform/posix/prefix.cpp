@@ -1,6 +1,5 @@
 #include "platform/posix/prefix.h"
 
-#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +7,6 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
-#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -16,6 +14,8 @@
 #include "base/codepage.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
+#include "platform/filesys.h"
+#include "platform/posix/dir_listing.h"
 #include "platform/posix/error.h"
 
 namespace run::platform::posix {
@@ -89,25 +89,13 @@ bool Normalize(const std::string& path, char& drive, std::vector<std::string>& c
   return true;
 }
 
-// The first entry of a host directory equal to the name without regard to case.
-bool ScanEntry(const std::string& dir, const std::string& windowsName, std::string& hostName) {
-  const std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(dir.c_str()), ::closedir);
-  if (!handle) return false;
-  while (const dirent* entry = ::readdir(handle.get())) {
-    if (AnsiSameText(Utf8ToAnsi(entry->d_name), windowsName)) {
-      hostName = entry->d_name;
-      return true;
-    }
-  }
-  return false;
-}
-
 // The host name of one component inside an existing host directory: an exact entry,
 // else the first entry equal without regard to case, else the name as given.
 bool FindEntry(const std::string& dir, const std::string& windowsName, std::string& hostName) {
   hostName = AnsiToUtf8(windowsName);
   struct stat st;
-  return ::lstat((dir + "/" + hostName).c_str(), &st) == 0 || ScanEntry(dir, windowsName, hostName);
+  return ::lstat((dir + "/" + hostName).c_str(), &st) == 0 ||
+         FindInDirectory(dir, windowsName, hostName) == TLookup::Found;
 }
 
 std::string Join(const std::string& dir, const std::string& name) {
@@ -127,10 +115,9 @@ bool Resolve(char drive, const std::vector<std::string>& components, std::string
     host = Join(parent, name);
     struct stat st;
     if (::lstat(host.c_str(), &st) == 0) return true;
-    if (components.size() == 1 || ::lstat(parent.c_str(), &st) == 0) {
-      if (ScanEntry(parent, components.back(), name)) host = Join(parent, name);
-      return true;
-    }
+    const TLookup found = FindInDirectory(parent, components.back(), name);
+    if (found == TLookup::Found) host = Join(parent, name);
+    if (found != TLookup::NoDirectory || components.size() == 1) return true;
   }
   bool exists = true;
   for (const std::string& component : components) {
@@ -175,25 +162,38 @@ std::string RunDir(const std::string& sub) {
 namespace {
 // A drive's root as last resolved. realpath costs a readlink for every component of
 // the prefix path, so the answer is kept while the link still leads to the same
-// directory.
+// directory; within a file pass it is kept without asking again.
 struct TResolvedDrive {
   std::string Link, Root;
   dev_t Device = 0;
   ino_t Inode = 0;
+  unsigned Pass = 0;  // the pass that checked it, 0 outside one
 };
 std::mutex ResolvedLock;
 TResolvedDrive Resolved[26];
+unsigned PassDepth = 0, PassNumber = 0;  // under ResolvedLock
+
+std::string DriveLetter(char drive) { return std::string(1, static_cast<char>(std::toupper(drive))); }
 } // namespace
 
 std::string DriveRoot(char letter) {
   const char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
   const std::string link = PrefixDir() + "/dosdevices/" + std::string(1, drive) + ":";
   TResolvedDrive* known = drive >= 'a' && drive <= 'z' ? &Resolved[drive - 'a'] : nullptr;
+  unsigned pass = 0;
+  if (known) {
+    const std::lock_guard guard(ResolvedLock);
+    pass = PassDepth > 0 ? PassNumber : 0;
+    if (pass != 0 && known->Pass == pass && known->Link == link) return known->Root;
+  }
   struct stat st;
   const bool leads = ::stat(link.c_str(), &st) == 0;
   if (leads && known) {
     const std::lock_guard guard(ResolvedLock);
-    if (known->Link == link && known->Device == st.st_dev && known->Inode == st.st_ino) return known->Root;
+    if (known->Link == link && known->Device == st.st_dev && known->Inode == st.st_ino) {
+      known->Pass = pass;
+      return known->Root;
+    }
   }
   struct stat linkStat;
   if (::lstat(link.c_str(), &linkStat) != 0) {
@@ -202,17 +202,17 @@ std::string DriveRoot(char letter) {
     if (::stat(prefix.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
       Fail(errPathNotFound, Format("The prefix %s (WINEPREFIX, else ~/.wine) is not a folder", prefix));
     else
-      Fail(errPathNotFound, Format("Drive %s: is not mapped (no %s)", std::string(1, static_cast<char>(std::toupper(drive))), link));
+      Fail(errPathNotFound, Format("Drive %s: is not mapped (no %s)", DriveLetter(drive), link));
     return {};
   }
   char resolved[PATH_MAX];
   if (!leads || !::realpath(link.c_str(), resolved)) {
-    Fail(errNotReady, Format("Drive %s: has no disc (%s leads nowhere)", std::string(1, static_cast<char>(std::toupper(drive))), link));
+    Fail(errNotReady, Format("Drive %s: has no disc (%s leads nowhere)", DriveLetter(drive), link));
     return {};
   }
   if (known) {
     const std::lock_guard guard(ResolvedLock);
-    *known = {link, resolved, st.st_dev, st.st_ino};
+    *known = {link, resolved, st.st_dev, st.st_ino, pass};
   }
   return resolved;
 }
@@ -239,3 +239,17 @@ std::string WindowsPathOf(const std::string& hostPath) {
 }
 
 } // namespace run::platform::posix
+
+namespace run::platform {
+
+TFilePass::TFilePass() {
+  const std::lock_guard guard(posix::ResolvedLock);
+  if (posix::PassDepth++ == 0) ++posix::PassNumber;
+}
+
+TFilePass::~TFilePass() {
+  const std::lock_guard guard(posix::ResolvedLock);
+  --posix::PassDepth;
+}
+
+} // namespace run::platform

@@ -75,6 +75,14 @@ std::int64_t FileSeek(FileHandle handle, std::int64_t offset, SeekOrigin origin)
 
 bool FileTruncate(FileHandle handle) { return ::SetEndOfFile(AsHandle(handle)) != 0; }
 
+std::int64_t FileGetSize(FileHandle handle) {
+  LARGE_INTEGER size;
+  return ::GetFileSizeEx(AsHandle(handle), &size) ? size.QuadPart : -1;
+}
+
+// Win32 has no copy between two open handles: callers read and write.
+std::int64_t FileCopyRange(FileHandle, FileHandle, std::int64_t) { return -1; }
+
 void FileClose(FileHandle handle) {
   if (handle != InvalidFileHandle) ::CloseHandle(AsHandle(handle));
 }

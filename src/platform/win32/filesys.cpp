@@ -40,4 +40,8 @@ bool FileMove(const std::string& from, const std::string& to) {
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) != 0;
 }
 
+// Windows maps drives itself.
+TFilePass::TFilePass() = default;
+TFilePass::~TFilePass() = default;
+
 } // namespace run::platform
