@@ -14,8 +14,10 @@
 #include <utime.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <random>
+#include <stdexcept>
 #include <thread>
 
 #include "base/config_io.h"
@@ -77,8 +79,10 @@ protected:
     std::string program = RUN_BINARY_DIR "/run", argument = config;
     char *argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;
-    EXPECT_EQ(::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
+    const int failed = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
+    // Without a process, a later kill(0, ...) would stop the test program itself.
+    if (failed || pid <= 0) throw std::runtime_error("cannot start " + program + ": " + std::strerror(failed));
     return pid;
   }
   // Waits for the run; its peak resident memory in KiB where asked.
