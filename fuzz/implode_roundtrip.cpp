@@ -2,34 +2,21 @@
 // give the bytes back, and the compressed form is never more than 9 bits per byte
 // plus the header and end token. Short inputs also give exactly the bytes of the
 // tests' plain reading of the compressor's rules.
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "codec_buffer.h"
 #include "compress/pkware.h"
 #include "compress/reference_implode.h"
 
 namespace {
 
-struct TBuffer {
-  const char* Data;
-  std::size_t Size;
-  std::size_t Pos = 0;
-  std::string Out;
-};
-
-std::uint32_t Read(char* buffer, std::uint32_t size, void* self) {
-  auto& b = *static_cast<TBuffer*>(self);
-  const std::size_t n = std::min(static_cast<std::size_t>(size), b.Size - b.Pos);
-  std::memcpy(buffer, b.Data + b.Pos, n);
-  b.Pos += n;
-  return static_cast<std::uint32_t>(n);
-}
-
-void Write(const char* buffer, std::uint32_t size, void* self) { static_cast<TBuffer*>(self)->Out.append(buffer, size); }
+using fuzz::Read;
+using fuzz::TBuffer;
+using fuzz::Write;
 
 // The plain reading compares every position with the whole window: kept short.
 constexpr std::size_t ReferenceLimit = 1024;
