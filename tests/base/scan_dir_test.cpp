@@ -13,7 +13,7 @@ protected:
     for (const char* file : {"base/A.TXT", "base/b.doc", "base/Sub/c.txt", "base/Sub.v2/d.txt", "base/Sub/Deep/E.TXT"})
       WriteHost(DriveC(file), "x");
     std::filesystem::create_directory_symlink(DriveC("base"), DriveC("base/Sub/loop"));
-    Scanner.SetBasicPath("C:\\BASE\\");
+    Scanner.SetBasicPath(OnDisk("C:\\BASE\\"));
   }
 
   std::vector<std::string> Sorted() const {
@@ -50,10 +50,10 @@ TEST_F(ScanDir, MasksSubdirectoriesAndCase) {
 TEST_F(ScanDir, BasicPathChangesWithoutRegardToCase) {
   Scanner.Extensions.Add("*.doc");
   Scanner.SetActive(true);
-  Scanner.SetBasicPath("c:\\base\\");
+  Scanner.SetBasicPath(OnDisk("c:\\base\\"));
   EXPECT_TRUE(Scanner.Active());
   EXPECT_EQ(Scanner.Result().size(), 1u);
-  Scanner.SetBasicPath("C:\\base\\Sub\\");
+  Scanner.SetBasicPath(OnDisk("C:\\base\\Sub\\"));
   EXPECT_FALSE(Scanner.Active());
   EXPECT_TRUE(Scanner.Result().empty());
 }

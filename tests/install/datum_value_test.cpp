@@ -1,7 +1,6 @@
 #include "install/datum_value.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <functional>
 #include <random>
@@ -15,7 +14,6 @@
 #include "install_fixture.h"
 #include "message_of.h"
 #include "platform/pe_image.h"
-#include "platform/posix/disk_space.h"
 
 namespace run {
 namespace {
@@ -129,20 +127,23 @@ TEST_F(DatumValue, CopiesTheUnpackedSourceAndDatesTheTarget) {
 TEST_F(DatumValue, AFailedCopyNamesTheTargetAndTheCauseAndLeavesTheOldFileWhole) {
   const struct {
     const char *Case;
-    std::function<void()> Arrange;
+    std::function<bool()> Arrange; // false: this backend cannot arrange the case
     const char *Cause;
   } cases[] = {
-      {"read-only target", [&] { ::chmod(DriveC("windows/Oru/a.txt").c_str(), 0444); },
+      {"read-only target", [&] {
+         SetReadOnly(DriveC("windows/Oru/a.txt"), true);
+         return true;
+       },
        "Access is denied: the file is read-only."},
-      {"disk full", [] { platform::posix::SetDiskSpace(4); }, "There is not enough space on the disk."},
+      {"disk full", [] { return LimitDiskSpace(4); }, "There is not enough space on the disk."},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Case);
     Put(Medium + "a.txt", "new content");
     Put(Shared + "a.txt", "old content", Stamp);
+    if (!c.Arrange()) continue;
     auto &item = Add<TDatumValue>("a.txt");
     item.Time = Stamp + 10;
-    c.Arrange();
     EXPECT_EQ(MessageOf([&] { item.DoUserInstall(0); }), Shared + "a.txt: " + c.Cause);
     EXPECT_EQ(FileToString(Shared + "a.txt"), "old content");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(DriveC("windows/Oru")), {}), 1); // no temporary
@@ -150,8 +151,8 @@ TEST_F(DatumValue, AFailedCopyNamesTheTargetAndTheCauseAndLeavesTheOldFileWhole)
     item.IgnoreUserInstallError = true;
     item.DoUserInstall(0); // dropped, the pass goes on
     EXPECT_EQ(FileToString(Shared + "a.txt"), "old content");
-    platform::posix::SetDiskSpace(-1);
-    ::chmod(DriveC("windows/Oru/a.txt").c_str(), 0644);
+    LimitDiskSpace(-1);
+    SetReadOnly(DriveC("windows/Oru/a.txt"), false);
     delete &item;
   }
 }
