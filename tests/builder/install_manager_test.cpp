@@ -170,16 +170,10 @@ TEST_F(InstallManager, AFailedBuildLeavesThePreviousMediumAsItWas) {
     std::function<bool()> Spoil; // false: this backend cannot spoil the build so
     std::string Error;
   } cases[] = {
-      {"read-only configuration", [&] {
-         SetReadOnly(DriveC("CD/run.cfg"), true);
-         return true;
-       },
-       OnDisk("Cannot write file C:\\CD\\run.cfg: Access is denied: the file is read-only.")},
-      {"read-only image file", [&] {
-         SetReadOnly(DriveC("CD/Prg/Data/lessons.grp"), true);
-         return true;
-       },
-       OnDisk("Cannot write file C:\\CD\\Prg\\Data\\lessons.grp: Access is denied: the file is read-only.")},
+      {"read-only configuration", [&] { return SetReadOnly(DriveC("CD/run.cfg"), true); },
+       OnDisk("Cannot write file C:\\CD\\run.cfg: ") + ReadOnlyText()},
+      {"read-only image file", [&] { return SetReadOnly(DriveC("CD/Prg/Data/lessons.grp"), true); },
+       OnDisk("Cannot write file C:\\CD\\Prg\\Data\\lessons.grp: ") + ReadOnlyText()},
       {"full disk", [] { return LimitDiskSpace(100); },
        OnDisk("Cannot write file C:\\CD\\Prg\\OruMnger\\Bookcard\\bookcard.grp: There is not enough space on the disk.")},
   };

@@ -1,6 +1,7 @@
 #include "base/exception.h"
 #include "datasrc/file_sourcer.h"
 #include "platform/temp_prefix.h"
+#include "shown_messages.h"
 
 namespace run {
 namespace {
@@ -66,8 +67,8 @@ TEST_F(FileSourcer, MissingFiles) {
   show.SetRuntimeStyle(Styles({fss_LoadFromFile, fss_ErrShowException, fss_ErrClearData}));
   SetName(show, OnDisk("C:\\a.txt"));
   Loads.clear();
-  const std::string shown = SetName(show, OnDisk("C:\\none.txt"));
-  EXPECT_NE(shown.find(OnDisk("TFileSourcer.AdjustFile: File does not exist - C:\\none.txt.")), std::string::npos) << shown;
+  const std::string missing = OnDisk("TFileSourcer.AdjustFile: File does not exist - C:\\none.txt.");
+  testing::ExpectShown([&] { show.SetFileName(OnDisk("C:\\none.txt")); }, {missing.c_str()});
   EXPECT_EQ(show.FileName(), OnDisk("C:\\a.txt"));
   EXPECT_EQ(Loads, std::vector<std::string>{"clear"});
 }
@@ -100,8 +101,7 @@ TEST_F(FileSourcer, StylesAreFixedWhileLoadingAndErrorsAreShown) {
   });
   self = &sourcer;
   sourcer.SetRuntimeStyle(Styles({fss_LoadFromFile}));
-  const std::string shown = SetName(sourcer, OnDisk("C:\\a.txt"));
-  EXPECT_NE(shown.find("broken data."), std::string::npos) << shown;
+  testing::ExpectShown([&] { sourcer.SetFileName(OnDisk("C:\\a.txt")); }, {"broken data."});
   EXPECT_EQ(sourcer.RuntimeStyle(), Styles({fss_LoadFromFile}));
   EXPECT_FALSE(sourcer.Loading());
   EXPECT_EQ(sourcer.FileName(), OnDisk("C:\\a.txt"));

@@ -13,6 +13,7 @@
 #include "install/version_value.h"
 #include "install_fixture.h"
 #include "message_of.h"
+#include "platform/error.h"
 #include "platform/pe_image.h"
 
 namespace run {
@@ -127,14 +128,10 @@ TEST_F(DatumValue, CopiesTheUnpackedSourceAndDatesTheTarget) {
 TEST_F(DatumValue, AFailedCopyNamesTheTargetAndTheCauseAndLeavesTheOldFileWhole) {
   const struct {
     const char *Case;
-    std::function<bool()> Arrange; // false: this backend cannot arrange the case
-    const char *Cause;
+    std::function<bool()> Arrange; // false: this host cannot arrange the case
+    std::string Cause;
   } cases[] = {
-      {"read-only target", [&] {
-         SetReadOnly(DriveC("windows/Oru/a.txt"), true);
-         return true;
-       },
-       "Access is denied: the file is read-only."},
+      {"read-only target", [&] { return SetReadOnly(DriveC("windows/Oru/a.txt"), true); }, ReadOnlyText()},
       {"disk full", [] { return LimitDiskSpace(4); }, "There is not enough space on the disk."},
   };
   for (const auto &c : cases) {
@@ -165,7 +162,7 @@ TEST_F(DatumValue, ACopyOntoAFolderSaysAccessIsDenied) {
     item.DoUserInstall(0);
     FAIL();
   } catch (const EViolationError &e) {
-    EXPECT_EQ(e.Message, Shared + "a.txt: Access is denied.");
+    EXPECT_EQ(e.Message, Shared + "a.txt: " + ErrorText(platform::errAccessDenied));
     EXPECT_EQ(e.Target, Shared + "a.txt");
   }
 }

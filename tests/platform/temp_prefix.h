@@ -3,7 +3,7 @@
 // temporary Wine prefix (WINEPREFIX points to it); on Windows a temporary directory
 // stands for drive C:. Tests name files by Windows paths on C: and hand them to the
 // code under test through OnDisk; DriveC and HostPath give the host paths for
-// preparing and checking files. Header-only so every test program can use it.
+// preparing and checking files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,11 +13,7 @@
 #include <fstream>
 #include <string>
 
-#ifdef _WIN32
-#include "platform/temp_disk_win32.h"
-#else
-#include "platform/temp_disk_posix.h"
-#endif
+#include "platform/temp_disk.h"
 
 namespace run::testing {
 
@@ -45,13 +41,18 @@ public:
   // Lets file writes put down only so many more bytes (< 0: no limit), as on a disk
   // that fills up; false where the backend has no such seam.
   static bool LimitDiskSpace(std::int64_t bytes) { return TTempDisk::LimitDiskSpace(bytes); }
-  // Makes a host file read-only, or writable again.
-  static void SetReadOnly(const std::string& hostPath, bool readOnly) {
+  // Makes a host file read-only, or writable again; false when the host lets the code
+  // under test write read-only files anyway, so a test has nothing to check.
+  static bool SetReadOnly(const std::string& hostPath, bool readOnly) {
     using std::filesystem::perms;
     std::filesystem::permissions(hostPath, perms::owner_write | perms::group_write | perms::others_write,
                                  readOnly ? std::filesystem::perm_options::remove
                                           : std::filesystem::perm_options::add);
+    return TTempDisk::ReadOnlyHolds();
   }
+  // Why the backend refuses to write a read-only file, and its text for an error code.
+  static std::string ReadOnlyText() { return TTempDisk::ReadOnlyText(); }
+  static std::string ErrorText(std::uint32_t code) { return TTempDisk::ErrorText(code); }
 
 protected:
   void SetUp() override {
