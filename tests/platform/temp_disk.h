@@ -24,6 +24,7 @@ public:
   static std::string ReadOnlyText();
   static std::string ErrorText(std::uint32_t code);
   static bool LimitDiskSpace(std::int64_t bytes);
+  static bool MakeDirectoryLink(const std::string& target, const std::string& link);
 
 private:
   std::string FDir;

@@ -64,5 +64,11 @@ bool TTempDisk::LimitDiskSpace(std::int64_t bytes) {
   return true;
 }
 
+bool TTempDisk::MakeDirectoryLink(const std::string& target, const std::string& link) {
+  std::error_code failed;
+  std::filesystem::create_directory_symlink(target, link, failed);
+  return !failed;
+}
+
 } // namespace run::testing
 #endif

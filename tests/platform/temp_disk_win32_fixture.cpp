@@ -134,5 +134,13 @@ std::string TTempDisk::ErrorText(std::uint32_t code) {
 // Windows offers no way to fill a disk on purpose.
 bool TTempDisk::LimitDiskSpace(std::int64_t) { return false; }
 
+// Wine's CreateSymbolicLink answers success and makes nothing, hence the check.
+bool TTempDisk::MakeDirectoryLink(const std::string& target, const std::string& link) {
+  const std::wstring linkName = std::filesystem::path(link).wstring();
+  return ::CreateSymbolicLinkW(linkName.c_str(), std::filesystem::path(target).wstring().c_str(),
+                               SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
+         ::GetFileAttributesW(linkName.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 } // namespace run::testing
 #endif

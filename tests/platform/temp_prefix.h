@@ -53,6 +53,10 @@ public:
   // Why the backend refuses to write a read-only file, and its text for an error code.
   static std::string ReadOnlyText() { return TTempDisk::ReadOnlyText(); }
   static std::string ErrorText(std::uint32_t code) { return TTempDisk::ErrorText(code); }
+  // A symbolic link to a host folder; false where the host makes none.
+  static bool MakeDirectoryLink(const std::string& target, const std::string& link) {
+    return TTempDisk::MakeDirectoryLink(target, link);
+  }
 
 protected:
   void SetUp() override {
