@@ -8,7 +8,7 @@
 # paints with the Cairo canvas, which has no Windows build. Those behaviours are
 # checked on Windows by the end-to-end run under Wine (scripts/test-windows).
 set(RUN_POSIX_ONLY_TEST
-    "^// POSIX backend only: |#include [<\"]([a-z]+/)?(unistd\\.h|fcntl\\.h|spawn\\.h|signal\\.h|sys/[a-z]+\\.h|platform/posix/[a-z_]+\\.h|media_fixture\\.h|http_server\\.h|run_medium\\.h|tool_command\\.h|image_canvas\\.h|pixel_picture\\.h)")
+    "^// POSIX backend only: |#include [<\"]([a-z]+/)*(unistd\\.h|fcntl\\.h|spawn\\.h|signal\\.h|sys/[a-z]+\\.h|platform/posix/[a-z_]+\\.h|media_fixture\\.h|http_server\\.h|run_medium\\.h|tool_command\\.h|image_canvas\\.h|pixel_picture\\.h)")
 
 function(run_windows_test_sources list_var)
   set(kept "")

@@ -31,7 +31,8 @@ TEST_F(LowUtilsFiles, FilesThatCannotBeHadSayWhy) {
       {"unmapped drive", "Q:\\x.txt", "", platform::fmOpenRead,
        "Cannot open file Q:\\x.txt: Drive Q: is not mapped (no " + Prefix + "/dosdevices/q:)"},
       {"network path", "\\\\server\\share\\x.txt", "", platform::fmOpenRead,
-       "Cannot open file \\\\server\\share\\x.txt: Network path \"\\\\server\\share\\x.txt\" is not mapped onto this host"},
+       "Cannot open file \\\\server\\share\\x.txt: Network path \"\\\\server\\share\\x.txt\" is not mapped onto this "
+       "host"},
       {"above the root", "C:\\..\\x.txt", "", platform::fmOpenRead,
        "Cannot open file C:\\..\\x.txt: Path \"C:\\..\\x.txt\" leaves the root of drive C:"},
       {"prefix not a folder", "C:\\x.txt", notFolder, platform::fmOpenRead,

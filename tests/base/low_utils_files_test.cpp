@@ -3,9 +3,9 @@
 #include "base/exception.h"
 #include "base/file_utils.h"
 #include "base/stream.h"
+#include "message_of.h"
 #include "platform/error.h"
 #include "platform/temp_prefix.h"
-#include "message_of.h"
 
 namespace run {
 namespace {
@@ -49,12 +49,12 @@ TEST_F(LowUtilsFiles, CopyAndSize) {
 TEST_F(LowUtilsFiles, FileAges) {
   const std::int32_t age = (20 << 25) | (3 << 21) | (9 << 16) | (8 << 11) | (30 << 5) | 5;  // 2000-03-09 08:30:10
   EXPECT_EQ(GetFileAge(OnDisk("C:\\missing.txt")), -1);
-  SetFileAge(OnDisk("C:\\missing.txt"), age);  // silent
+  SetFileAge(OnDisk("C:\\missing.txt"), age); // silent
   WriteHost(DriveC("f.txt"), "x");
   SetFileAge(OnDisk("C:\\F.TXT"), age);
   EXPECT_EQ(GetFileAge(OnDisk("c:\\f.txt")), age);
   if (SetReadOnly(DriveC("f.txt"), true)) {
-    SetFileAge(OnDisk("C:\\f.txt"), age + 2);  // read-only: nothing happens, nothing is raised
+    SetFileAge(OnDisk("C:\\f.txt"), age + 2); // read-only: nothing happens, nothing is raised
     EXPECT_EQ(GetFileAge(OnDisk("C:\\f.txt")), age);
   }
 }
@@ -62,7 +62,8 @@ TEST_F(LowUtilsFiles, FileAges) {
 TEST_F(LowUtilsFiles, Existence) {
   WriteHost(DriveC("Dir/f.txt"), "x");
   EXPECT_NO_THROW(CheckFileExists("TFoo.Bar", OnDisk("C:\\DIR\\F.TXT")));
-  EXPECT_EQ(MessageOf([] { CheckFileExists("TFoo.Bar", OnDisk("C:\\dir")); }), OnDisk("TFoo.Bar: File \"C:\\dir\" does not exist!"));
+  EXPECT_EQ(MessageOf([] { CheckFileExists("TFoo.Bar", OnDisk("C:\\dir")); }),
+            OnDisk("TFoo.Bar: File \"C:\\dir\" does not exist!"));
   EXPECT_EQ(MessageOf([] { CheckFileExists("TFoo.Bar", OnDisk("C:\\dir\\g.txt")); }),
             OnDisk("TFoo.Bar: File \"C:\\dir\\g.txt\" does not exist!"));
   EXPECT_TRUE(DirExists(OnDisk("C:\\dir")));
@@ -76,13 +77,13 @@ TEST_F(LowUtilsFiles, CreateDirPath) {
   std::filesystem::create_directories(DriveC("a"));
   CreateDirPath(OnDisk("C:\\A\\B\\C\\"));
   EXPECT_TRUE(std::filesystem::is_directory(DriveC("a/B/C")));
-  CreateDirPath(OnDisk("C:\\a\\b\\c\\D"));  // existing levels found without regard to case
+  CreateDirPath(OnDisk("C:\\a\\b\\c\\D")); // existing levels found without regard to case
   EXPECT_TRUE(std::filesystem::is_directory(DriveC("a/B/C/D")));
   EXPECT_NO_THROW(CreateDirPath("C:"));
   EXPECT_NO_THROW(CreateDirPath("Q:\\x\\"));  // an unmapped drive: silently nothing
   EXPECT_EQ(MessageOf([] { CreateDirPath(""); }), "Unable to create directory");
   WriteHost(DriveC("file"), "");
-  CreateDirPath(OnDisk("C:\\file\\sub\\"));  // a file in the way: silent, the caller checks
+  CreateDirPath(OnDisk("C:\\file\\sub\\")); // a file in the way: silent, the caller checks
   EXPECT_FALSE(DirExists(OnDisk("C:\\file\\sub")));
 }
 

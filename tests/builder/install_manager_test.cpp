@@ -175,7 +175,8 @@ TEST_F(InstallManager, AFailedBuildLeavesThePreviousMediumAsItWas) {
       {"read-only image file", [&] { return SetReadOnly(DriveC("CD/Prg/Data/lessons.grp"), true); },
        OnDisk("Cannot write file C:\\CD\\Prg\\Data\\lessons.grp: ") + ReadOnlyText()},
       {"full disk", [] { return LimitDiskSpace(100); },
-       OnDisk("Cannot write file C:\\CD\\Prg\\OruMnger\\Bookcard\\bookcard.grp: There is not enough space on the disk.")},
+       OnDisk(
+           "Cannot write file C:\\CD\\Prg\\OruMnger\\Bookcard\\bookcard.grp: There is not enough space on the disk.")},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Case);

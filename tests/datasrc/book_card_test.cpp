@@ -109,7 +109,7 @@ TEST_F(BookCard, FileNameOfEachKind) {
       {OnDisk("C:\\x\\eng.a01"), 1, "eng.001"},
       {OnDisk("C:\\x\\eng.a01"), 0, OnDisk("C:\\x\\eng.a01")},
       {OnDisk("C:\\x\\Fra.J"), 1, "Fra.9"},
-      {OnDisk("C:\\x.y\\ger.b.c02"), 1, "ger.202"},  // base name up to the first ".", extension after the last
+      {OnDisk("C:\\x.y\\ger.b.c02"), 1, "ger.202"}, // base name up to the first ".", extension after the last
       {OnDisk("C:\\x\\noext"), 1, "noext."},
       {OnDisk("C:\\x\\eng.a01"), 2, ""},
   };
@@ -169,7 +169,7 @@ TEST(AutomationResult, EachFailureAnswersItsOwnCode) {
 
 TEST_F(BookCard, TheLastReleaseDestroysTheCard) {
   WriteHost(DriveC("eng.a01"), FullCard);
-  TBookCard* card = TBookCard::FromFile(OnDisk("C:\\eng.a01")).release();  // hands over the first reference
+  TBookCard *card = TBookCard::FromFile(OnDisk("C:\\eng.a01")).release(); // hands over the first reference
   EXPECT_EQ(card->AddRef(), 2);
   EXPECT_EQ(card->Release(), 1);
   EXPECT_EQ(card->Release(), 0);  // the sanitizer build sees a leak or a double free otherwise

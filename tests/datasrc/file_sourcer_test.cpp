@@ -49,7 +49,7 @@ TEST_F(FileSourcer, LoadsWhenTheNameChanges) {
   TFileSourcer sourcer(&Owner, Recorder());
   sourcer.SetRuntimeStyle(Styles({fss_LoadFromFile}));
   EXPECT_EQ(SetName(sourcer, OnDisk("C:\\A.TXT")), "");
-  SetName(sourcer, OnDisk("c:\\a.txt"));  // the same name: nothing happens
+  SetName(sourcer, OnDisk("c:\\a.txt")); // the same name: nothing happens
   SetName(sourcer, OnDisk("C:\\b.txt"));
   SetName(sourcer, "");
   EXPECT_EQ(Loads, (std::vector<std::string>{OnDisk("C:\\A.TXT:first"), OnDisk("C:\\b.txt:second"), "clear"}));
@@ -96,7 +96,7 @@ TEST_F(FileSourcer, StylesAreFixedWhileLoadingAndErrorsAreShown) {
   TFileSourcer sourcer(&Owner, [&](TStream* stream, const std::string&) {
     EXPECT_TRUE(self->Loading());
     self->SetRuntimeStyle(0);
-    self->SetFileName(OnDisk("C:\\b.txt"));  // ignored while loading
+    self->SetFileName(OnDisk("C:\\b.txt")); // ignored while loading
     if (stream) throw Exception("broken data");
   });
   self = &sourcer;

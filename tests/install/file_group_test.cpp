@@ -116,7 +116,8 @@ TEST_F(FileGroup, ADamagedGroupNamesItsFileAndKeepsWhatWasWritten) {
     std::filesystem::remove_all(DriveC("windows/Oru"));
     Manager->PrepareInstall(&Window);
     const std::string message = MessageOf([&] { Manager->RunInstall(&Window); });
-    EXPECT_EQ(message.rfind("Damaged group file \"" + Slashed(Medium + "Data\\lessons.grp") + "\": ", 0), 0u) << message;
+    EXPECT_EQ(message.rfind("Damaged group file \"" + Slashed(Medium + "Data\\lessons.grp") + "\": ", 0), 0u)
+        << message;
     EXPECT_NE(message.find(c.Error), std::string::npos) << message;
     if (c.FirstWritten) {
       EXPECT_EQ(std::filesystem::exists(DriveC("windows/Oru/first.txt")), *c.FirstWritten);
@@ -130,7 +131,9 @@ TEST_F(FileGroup, AMissingGroupFileIsTheFileLayersError) {
   BuildAndLoad();
   std::filesystem::remove(DriveC("Medium/Data/lessons.grp"));
   Manager->PrepareInstall(&Window);
-  EXPECT_EQ(MessageOf([&] { Manager->RunInstall(&Window); }).rfind("Cannot open file " + Slashed(Medium + "Data\\lessons.grp"), 0),
+  EXPECT_EQ(MessageOf([&] {
+              Manager->RunInstall(&Window);
+            }).rfind("Cannot open file " + Slashed(Medium + "Data\\lessons.grp"), 0),
             0u);
 }
 

@@ -176,11 +176,11 @@ TEST_F(FilesManager, PreparationCopiesTheNetworkEnvironment) {
   testing::TRecordingWindow window;
   Manager->PrepareInstall(&window);
   EXPECT_EQ(FileToString(Shared + "OruNet.ini"), OnDisk("object TOruNetEnvir\r\n"
-                                                 "  NetDiskPath = 'C:\\Apps\\Course\\'\r\n"
-                                                 "  NetVolLab = 'Course'\r\n"
-                                                 "  NetUserDir = 'C:\\Apps\\Users\\'\r\n"
-                                                 "  SupervisorMode = be_True\r\n"
-                                                 "end\r\n"));
+                                                        "  NetDiskPath = 'C:\\Apps\\Course\\'\r\n"
+                                                        "  NetVolLab = 'Course'\r\n"
+                                                        "  NetUserDir = 'C:\\Apps\\Users\\'\r\n"
+                                                        "  SupervisorMode = be_True\r\n"
+                                                        "end\r\n"));
   RunConfigPath.clear();
 }
 

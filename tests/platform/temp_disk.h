@@ -10,27 +10,27 @@ namespace run::testing {
 class TTempDisk {
 public:
   TTempDisk();
-  TTempDisk(const TTempDisk&) = delete;
-  TTempDisk& operator=(const TTempDisk&) = delete;
+  TTempDisk(const TTempDisk &) = delete;
+  TTempDisk &operator=(const TTempDisk &) = delete;
 
-  bool Create(std::string& error);
+  bool Create(std::string &error);
   void Remove();
   // The host directory of the whole test machine.
-  const std::string& Dir() const { return FDir; }
+  const std::string &Dir() const { return FDir; }
 
-  static std::string OnDisk(const std::string& text);
-  static std::string DriveC(const std::string& relative);
+  static std::string OnDisk(const std::string &text);
+  static std::string DriveC(const std::string &relative);
   static bool ReadOnlyHolds();
   static std::string ReadOnlyText();
   static std::string ErrorText(std::uint32_t code);
   static bool LimitDiskSpace(std::int64_t bytes);
-  static bool MakeDirectoryLink(const std::string& target, const std::string& link);
+  static bool MakeDirectoryLink(const std::string &target, const std::string &link);
 
 private:
   std::string FDir;
-  std::string FSaved;            // POSIX: the WINEPREFIX before the test
-  void* FLock = nullptr;         // Windows: the mutex of the shared folder
-  bool FSharedIsOurs = false;    // Windows: the shared folder is the test's to remove
+  std::string FSaved;         // POSIX: the WINEPREFIX before the test
+  void *FLock = nullptr;      // Windows: the mutex of the shared folder
+  bool FSharedIsOurs = false; // Windows: the shared folder is the test's to remove
 };
 
 } // namespace run::testing

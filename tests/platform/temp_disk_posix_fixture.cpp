@@ -15,7 +15,7 @@
 namespace run::testing {
 namespace {
 
-std::string& Current() {
+std::string &Current() {
   static std::string dir;
   return dir;
 }
@@ -24,8 +24,8 @@ std::string& Current() {
 
 TTempDisk::TTempDisk() = default;
 
-bool TTempDisk::Create(std::string& error) {
-  if (const char* old = std::getenv("WINEPREFIX")) FSaved = old;
+bool TTempDisk::Create(std::string &error) {
+  if (const char *old = std::getenv("WINEPREFIX")) FSaved = old;
   char dir[] = "/tmp/run-prefix-XXXXXX";
   if (!::mkdtemp(dir)) {
     error = "cannot make a temporary prefix under /tmp";
@@ -41,13 +41,15 @@ bool TTempDisk::Create(std::string& error) {
 void TTempDisk::Remove() {
   std::error_code ignored;
   if (!FDir.empty()) std::filesystem::remove_all(FDir, ignored);
-  if (FSaved.empty()) ::unsetenv("WINEPREFIX");
-  else ::setenv("WINEPREFIX", FSaved.c_str(), 1);
+  if (FSaved.empty())
+    ::unsetenv("WINEPREFIX");
+  else
+    ::setenv("WINEPREFIX", FSaved.c_str(), 1);
 }
 
-std::string TTempDisk::OnDisk(const std::string& text) { return text; }
+std::string TTempDisk::OnDisk(const std::string &text) { return text; }
 
-std::string TTempDisk::DriveC(const std::string& relative) { return Current() + "/drive_c/" + relative; }
+std::string TTempDisk::DriveC(const std::string &relative) { return Current() + "/drive_c/" + relative; }
 
 // The backend refuses to write a read-only file itself, so even root cannot.
 bool TTempDisk::ReadOnlyHolds() { return true; }
@@ -64,7 +66,7 @@ bool TTempDisk::LimitDiskSpace(std::int64_t bytes) {
   return true;
 }
 
-bool TTempDisk::MakeDirectoryLink(const std::string& target, const std::string& link) {
+bool TTempDisk::MakeDirectoryLink(const std::string &target, const std::string &link) {
   std::error_code failed;
   std::filesystem::create_directory_symlink(target, link, failed);
   return !failed;

@@ -15,18 +15,19 @@
 namespace run::testing {
 namespace {
 
-std::string& Current() {
+std::string &Current() {
   static std::string dir;
   return dir;
 }
 
-bool IsDriveC(const std::string& text, std::size_t i) {
+bool IsDriveC(const std::string &text, std::size_t i) {
   return i + 2 < text.size() && (text[i] == 'C' || text[i] == 'c') && text[i + 1] == ':' && text[i + 2] == '\\';
 }
 
-bool EqualNoCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()),
-                                                  b.data(), static_cast<int>(b.size())) == CSTR_EQUAL;
+bool EqualNoCase(const std::string &a, const std::string &b) {
+  return a.size() == b.size() &&
+         ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()), b.data(),
+                          static_cast<int>(b.size())) == CSTR_EQUAL;
 }
 
 std::string WindowsDirectory() {
@@ -38,7 +39,7 @@ std::string WindowsDirectory() {
 std::string SharedFolder() { return WindowsDirectory() + "\\Oru"; }
 
 // Read-only files are made writable first: Windows refuses to delete them.
-void RemoveTree(const std::string& dir) {
+void RemoveTree(const std::string &dir) {
   std::error_code ignored;
   for (auto it = std::filesystem::recursive_directory_iterator(dir, ignored);
        it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
@@ -58,7 +59,7 @@ TTempDisk::TTempDisk() {
   Current() = FDir + "\\drive_c";
 }
 
-bool TTempDisk::Create(std::string& error) {
+bool TTempDisk::Create(std::string &error) {
   FLock = ::CreateMutexW(nullptr, FALSE, L"run-tests-shared-folder");
   if (!FLock || ::WaitForSingleObject(FLock, INFINITE) == WAIT_FAILED) {
     error = "cannot take the mutex of the shared folder";
@@ -84,7 +85,7 @@ void TTempDisk::Remove() {
   }
 }
 
-std::string TTempDisk::OnDisk(const std::string& text) {
+std::string TTempDisk::OnDisk(const std::string &text) {
   std::string result;
   for (std::size_t i = 0; i < text.size();) {
     if (IsDriveC(text, i)) {
@@ -99,9 +100,9 @@ std::string TTempDisk::OnDisk(const std::string& text) {
   return result;
 }
 
-std::string TTempDisk::DriveC(const std::string& relative) {
+std::string TTempDisk::DriveC(const std::string &relative) {
   std::string path = "C:\\" + relative;
-  for (char& c : path)
+  for (char &c : path)
     if (c == '/') c = '\\';
   return OnDisk(path);
 }
@@ -135,7 +136,7 @@ std::string TTempDisk::ErrorText(std::uint32_t code) {
 bool TTempDisk::LimitDiskSpace(std::int64_t) { return false; }
 
 // Wine's CreateSymbolicLink answers success and makes nothing, hence the check.
-bool TTempDisk::MakeDirectoryLink(const std::string& target, const std::string& link) {
+bool TTempDisk::MakeDirectoryLink(const std::string &target, const std::string &link) {
   const std::wstring linkName = std::filesystem::path(link).wstring();
   return ::CreateSymbolicLinkW(linkName.c_str(), std::filesystem::path(target).wstring().c_str(),
                                SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&

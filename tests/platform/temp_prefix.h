@@ -2,8 +2,8 @@
 // same test sources build for both backends: on POSIX the disk is drive C: of a
 // temporary Wine prefix (WINEPREFIX points to it); on Windows a temporary directory
 // stands for drive C:. Tests name files by Windows paths on C: and hand them to the
-// code under test through OnDisk; DriveC and HostPath give the host paths for
-// preparing and checking files.
+// code under test through OnDisk; DriveC gives the host paths for preparing and
+// checking files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -30,31 +30,23 @@ public:
 
   // The text with its paths on drive C: as the code under test reaches this test's
   // disk ("C:\Medium\a.txt"); paths below C:\windows stay the Windows directory's.
-  static std::string OnDisk(const std::string& text) { return TTempDisk::OnDisk(text); }
-  // The host path of a Windows path on C: ("C:\Medium\a.txt").
-  static std::string HostPath(const std::string& windowsPath) {
-    std::string relative = windowsPath.substr(3);
-    for (char& c : relative)
-      if (c == '\\') c = '/';
-    return TTempDisk::DriveC(relative);
-  }
+  static std::string OnDisk(const std::string &text) { return TTempDisk::OnDisk(text); }
   // Lets file writes put down only so many more bytes (< 0: no limit), as on a disk
   // that fills up; false where the backend has no such seam.
   static bool LimitDiskSpace(std::int64_t bytes) { return TTempDisk::LimitDiskSpace(bytes); }
   // Makes a host file read-only, or writable again; false when the host lets the code
   // under test write read-only files anyway, so a test has nothing to check.
-  static bool SetReadOnly(const std::string& hostPath, bool readOnly) {
+  static bool SetReadOnly(const std::string &hostPath, bool readOnly) {
     using std::filesystem::perms;
     std::filesystem::permissions(hostPath, perms::owner_write | perms::group_write | perms::others_write,
-                                 readOnly ? std::filesystem::perm_options::remove
-                                          : std::filesystem::perm_options::add);
+                                 readOnly ? std::filesystem::perm_options::remove : std::filesystem::perm_options::add);
     return TTempDisk::ReadOnlyHolds();
   }
   // Why the backend refuses to write a read-only file, and its text for an error code.
   static std::string ReadOnlyText() { return TTempDisk::ReadOnlyText(); }
   static std::string ErrorText(std::uint32_t code) { return TTempDisk::ErrorText(code); }
   // A symbolic link to a host folder; false where the host makes none.
-  static bool MakeDirectoryLink(const std::string& target, const std::string& link) {
+  static bool MakeDirectoryLink(const std::string &target, const std::string &link) {
     return TTempDisk::MakeDirectoryLink(target, link);
   }
 
@@ -67,7 +59,7 @@ protected:
   void TearDown() override { Disk.Remove(); }
 
   // A host path below drive C: ("windows/Oru" gives the host path of C:\windows\Oru).
-  static std::string DriveC(const std::string& relative = "") { return TTempDisk::DriveC(relative); }
+  static std::string DriveC(const std::string &relative = "") { return TTempDisk::DriveC(relative); }
 
   // The host directory of the whole test machine: on POSIX the prefix, on Windows the
   // temporary directory that holds the disk.
