@@ -178,18 +178,22 @@ TEST_F(InstallManager, AFailedBuildLeavesThePreviousMediumAsItWas) {
        OnDisk(
            "Cannot write file C:\\CD\\Prg\\OruMnger\\Bookcard\\bookcard.grp: There is not enough space on the disk.")},
   };
+  int spoiled = 0;
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Case);
     BuildSample("Course A");
     const auto before = FilesBelow(DriveC("CD"));
     Put(Source + "Data\\common.txt", std::string(4000, 'n'), Packed(2021, 1, 1));
     if (!c.Spoil()) continue;
+    ++spoiled;
     EXPECT_EQ(testing::MessageOf([&] { BuildSample("Course A"); }), c.Error);
     LimitDiskSpace(-1);
     EXPECT_EQ(FilesBelow(DriveC("CD")), before) << "nothing changed, no temporary file left";
     for (const auto &[path, bytes] : before)
       SetReadOnly(path, false);
   }
+  // Wine, run by root, writes read-only files, and Windows has no seam for a full disk.
+  if (spoiled == 0) GTEST_SKIP() << "this host can arrange none of the failures";
 }
 
 // A distribution name that climbs out of the image is refused with the message the

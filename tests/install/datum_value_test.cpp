@@ -134,11 +134,13 @@ TEST_F(DatumValue, AFailedCopyNamesTheTargetAndTheCauseAndLeavesTheOldFileWhole)
       {"read-only target", [&] { return SetReadOnly(DriveC("windows/Oru/a.txt"), true); }, ReadOnlyText()},
       {"disk full", [] { return LimitDiskSpace(4); }, "There is not enough space on the disk."},
   };
+  int arranged = 0;
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Case);
     Put(Medium + "a.txt", "new content");
     Put(Shared + "a.txt", "old content", Stamp);
     if (!c.Arrange()) continue;
+    ++arranged;
     auto &item = Add<TDatumValue>("a.txt");
     item.Time = Stamp + 10;
     EXPECT_EQ(MessageOf([&] { item.DoUserInstall(0); }), Shared + "a.txt: " + c.Cause);
@@ -152,6 +154,8 @@ TEST_F(DatumValue, AFailedCopyNamesTheTargetAndTheCauseAndLeavesTheOldFileWhole)
     SetReadOnly(DriveC("windows/Oru/a.txt"), false);
     delete &item;
   }
+  // Wine, run by root, writes read-only files, and Windows has no seam for a full disk.
+  if (arranged == 0) GTEST_SKIP() << "this host can arrange none of the failures";
 }
 
 TEST_F(DatumValue, ACopyOntoAFolderSaysAccessIsDenied) {
