@@ -1,3 +1,5 @@
+// POSIX backend only: the drives are dosdevices links of the prefix, the libraries are
+// built by the host compiler.
 // Drives, versions, server registration and waiting.
 #include <chrono>
 #include <cstdlib>

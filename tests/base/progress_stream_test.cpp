@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/exception.h"
+#include "platform/error.h"
 #include "platform/temp_prefix.h"
 
 namespace run {
@@ -96,7 +97,7 @@ TEST_F(ProgressStreamTest, NamesTheFileItCannotOpen) {
     TProgressStream s(DriveC("none.bin"), 0, Recorder());
     FAIL();
   } catch (const EStreamError& e) {
-    EXPECT_EQ(e.Message, "Cannot open file " + DriveC("none.bin") + ": The system cannot find the file specified.");
+    EXPECT_EQ(e.Message, "Cannot open file " + DriveC("none.bin") + ": " + ErrorText(platform::errFileNotFound));
   }
 }
 

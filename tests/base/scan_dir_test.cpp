@@ -12,8 +12,10 @@ protected:
     TempPrefix::SetUp();
     for (const char* file : {"base/A.TXT", "base/b.doc", "base/Sub/c.txt", "base/Sub.v2/d.txt", "base/Sub/Deep/E.TXT"})
       WriteHost(DriveC(file), "x");
-    std::filesystem::create_directory_symlink(DriveC("base"), DriveC("base/Sub/loop"));
-    Scanner.SetBasicPath("C:\\BASE\\");
+    // A loop the scan must not follow. Wine makes no symbolic links: there the
+    // folder has none and the scan is checked without it.
+    Loop = MakeDirectoryLink(DriveC("base"), DriveC("base/Sub/loop"));
+    Scanner.SetBasicPath(OnDisk("C:\\BASE\\"));
   }
 
   std::vector<std::string> Sorted() const {
@@ -23,6 +25,7 @@ protected:
   }
 
   TScanDir Scanner{nullptr};
+  bool Loop = false;
 };
 
 TEST_F(ScanDir, MasksSubdirectoriesAndCase) {
@@ -44,16 +47,18 @@ TEST_F(ScanDir, MasksSubdirectoriesAndCase) {
   Scanner.KeepCase = true;
   Scanner.Extensions.Add("*.*");
   Scanner.SetActive(true);
-  EXPECT_EQ(Sorted(), (std::vector<std::string>{"Sub.v2\\", "Sub\\", "Sub\\Deep\\", "Sub\\loop\\", "extra.dat"}));
+  std::vector<std::string> folders{"Sub.v2\\", "Sub\\", "Sub\\Deep\\", "extra.dat"};
+  if (Loop) folders.insert(folders.begin() + 3, "Sub\\loop\\"); // listed, not entered
+  EXPECT_EQ(Sorted(), folders);
 }
 
 TEST_F(ScanDir, BasicPathChangesWithoutRegardToCase) {
   Scanner.Extensions.Add("*.doc");
   Scanner.SetActive(true);
-  Scanner.SetBasicPath("c:\\base\\");
+  Scanner.SetBasicPath(OnDisk("c:\\base\\"));
   EXPECT_TRUE(Scanner.Active());
   EXPECT_EQ(Scanner.Result().size(), 1u);
-  Scanner.SetBasicPath("C:\\base\\Sub\\");
+  Scanner.SetBasicPath(OnDisk("C:\\base\\Sub\\"));
   EXPECT_FALSE(Scanner.Active());
   EXPECT_TRUE(Scanner.Result().empty());
 }

@@ -79,7 +79,7 @@ protected:
   // carries the notebook (5), instance 7 and the lesson lists; "Course B" one
   // instance of the dictionary and a file of its own.
   static std::string SampleMaster() {
-    return R"(object Builder: TInstallManager
+    return OnDisk(R"(object Builder: TInstallManager
   SourcePrgPath = 'C:\Src\'
   DestPrgPath = 'C:\CD\Prg\'
   CDRomPrgSubPath = 'Prg\'
@@ -172,11 +172,11 @@ protected:
     end
   end
 end
-)";
+)");
   }
 
   // The source files of SampleMaster; the dll carries the version 4.2.0.10.
-  static void PutSampleSources() {
+  void PutSampleSources() {
     Put(Source + "Data\\common.txt", std::string(3000, 'c'), Packed(2020, 1, 2));
     Put(Source + "Prg\\Viewer.exe", "MZ viewer", Packed(2020, 1, 3));
     Put(Source + "Prg\\Speech.dll", PeImage(false, VersionBlock(4, 2, 0, 10)), Packed(2020, 1, 4));
@@ -185,7 +185,7 @@ end
     Put(Source + "Data\\dict.txt", "dictionary", Packed(2020, 1, 7));
   }
 
-  static inline const std::string Source = "C:\\Src\\";
+  const std::string Source = OnDisk("C:\\Src\\");
   TRecordingHost Host;
 };
 

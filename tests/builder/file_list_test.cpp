@@ -111,8 +111,8 @@ TEST_F(FileLists, FindListTakesTheFirstOfTheNameAndRefusesOtherChildren) {
 }
 
 TEST_F(FileLists, CheckConsistenceNeedsEveryListedPathInTheFilesManager) {
-  Put("C:\\Src\\a.txt", "a");
-  Put("C:\\Src\\m.txt", "m");
+  Put(OnDisk("C:\\Src\\a.txt"), "a");
+  Put(OnDisk("C:\\Src\\m.txt"), "m");
   const struct {
     std::vector<TListDef> Lists;
     const char *Error;
@@ -125,7 +125,7 @@ TEST_F(FileLists, CheckConsistenceNeedsEveryListedPathInTheFilesManager) {
   };
   for (const auto &c : cases) {
     TInstallManager builder(nullptr);
-    builder.SourcePrgPath = "C:\\Src\\";
+    builder.SourcePrgPath = OnDisk("C:\\Src\\");
     TFileListManager &lists = MakeLists(builder, c.Lists);
     TFilesManager &files = builder.FilesManager();
     Add<TDatumValue>("a.txt", &files);

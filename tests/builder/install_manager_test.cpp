@@ -1,7 +1,6 @@
 #include "run/builder/install_manager.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,7 +13,6 @@
 #include "install/file_group.h"
 #include "install/libman_info_value.h"
 #include "install/version_value.h"
-#include "platform/posix/disk_space.h"
 #include "outline/object_outline.h"
 #include "outline/sel_inst_node.h"
 #include "run/builder/config_writer.h"
@@ -62,20 +60,20 @@ TEST_F(InstallManager, BeforeExecuteChecksTheWholeMaster) {
          outline->AddChild(outline->RootNode(), component);
        },
        "TFilesManager.CheckList: Item \"Data\\nowhere.txt\" does not exist"},
-      {[](TInstallManager &b) { b.SourcePrgPath = "C:\\Elsewhere\\"; },
+      {[](TInstallManager &b) { b.SourcePrgPath = OnDisk("C:\\Elsewhere\\"); },
        "TDatumValue.CheckConsistence: File \"C:\\Elsewhere\\Data\\common.txt\" does not exist!"},
   };
   for (const auto &c : cases) {
     Builder = ReadMaster(SampleMaster());
     c.Spoil(*Builder);
-    EXPECT_EQ(testing::MessageOf([&] { Builder->BeforeExecute(); }), c.Error);
+    EXPECT_EQ(testing::MessageOf([&] { Builder->BeforeExecute(); }), OnDisk(c.Error));
   }
 }
 
 TEST_F(InstallManager, WritesTheConfigurationAndImageOfOneCD) {
   Build(*Builder, "Course A");
-  std::unique_ptr<TFilesManager> config = ReadConfig("C:\\CD\\run.cfg");
-  EXPECT_EQ(config->BasicPrgPath, "C:\\CD\\Prg\\");
+  std::unique_ptr<TFilesManager> config = ReadConfig(OnDisk("C:\\CD\\run.cfg"));
+  EXPECT_EQ(config->BasicPrgPath, OnDisk("C:\\CD\\Prg\\"));
   EXPECT_EQ(config->PrgSubpath, "Prg\\");
   EXPECT_EQ(config->RunData.InstallLang, "EN");
   EXPECT_EQ(config->RunData.Options, RunOptionBit(ro_InstallMediaPlayer));
@@ -102,9 +100,9 @@ TEST_F(InstallManager, WritesTheConfigurationAndImageOfOneCD) {
                 {4, "Data\\lessons.grp"}};
   for (const auto &image : images)
     EXPECT_EQ(Item<TFileItem>(*config, image.Index).DestSize,
-              GetFileSizeByName("C:\\CD\\Prg\\" + std::string(image.Image)))
+              GetFileSizeByName(OnDisk("C:\\CD\\Prg\\") + std::string(image.Image)))
         << image.Image;
-  EXPECT_LT(GetFileSizeByName("C:\\CD\\Prg\\Data\\common.txt"), 3000); // framed
+  EXPECT_LT(GetFileSizeByName(OnDisk("C:\\CD\\Prg\\Data\\common.txt")), 3000); // framed
 
   ASSERT_EQ(config->Viewers.Count(), 1);
   EXPECT_EQ(static_cast<TViewerItem *>(config->Viewers.Items(0))->DataName, "Course_A7");
@@ -114,8 +112,8 @@ TEST_F(InstallManager, WritesTheConfigurationAndImageOfOneCD) {
   EXPECT_EQ(card->MediumId, "ORU_A");
   // The card group, each card and every top-level item read and converted.
   EXPECT_EQ(Host.Steps, 1 + 2 + 2 * 5);
-  EXPECT_EQ(Host.Texts.back(), "Writing C:\\CD\\run.cfg");
-  EXPECT_EQ(FileToString("C:\\CD\\run.cfg").find("Data ="), std::string::npos);
+  EXPECT_EQ(Host.Texts.back(), OnDisk("Writing C:\\CD\\run.cfg"));
+  EXPECT_EQ(FileToString(OnDisk("C:\\CD\\run.cfg")).find("Data ="), std::string::npos);
 }
 
 TEST_F(InstallManager, ACDWithoutInstancesGetsNoCardsNorViewersAndItsOwnPaths) {
@@ -123,14 +121,14 @@ TEST_F(InstallManager, ACDWithoutInstancesGetsNoCardsNorViewersAndItsOwnPaths) {
   cd.Instances.Clear();
   cd.PrgPrefixPath = "D:\\";
   Build(*Builder, "Course B");
-  EXPECT_FALSE(FileExists("C:\\CD\\run.cfg"));
-  std::unique_ptr<TFilesManager> config = ReadConfig("C:\\CDB\\run.cfg");
+  EXPECT_FALSE(FileExists(OnDisk("C:\\CD\\run.cfg")));
+  std::unique_ptr<TFilesManager> config = ReadConfig(OnDisk("C:\\CDB\\run.cfg"));
   EXPECT_EQ(Paths(*config), std::vector<std::string>{"Data\\dict.txt"});
   EXPECT_EQ(config->Viewers.Count(), 0);
   EXPECT_EQ(config->PrgSubpath, "Dict\\");
   EXPECT_EQ(config->PrgPrefixPath, "D:\\");
   EXPECT_EQ(config->RunData.Options, 0);
-  EXPECT_TRUE(FileExists("C:\\CDB\\Dict\\Data\\dict.txt"));
+  EXPECT_TRUE(FileExists(OnDisk("C:\\CDB\\Dict\\Data\\dict.txt")));
 }
 
 TEST_F(InstallManager, TheRunOptionsAreTheUnionOverTheInstancesViewers) {
@@ -138,7 +136,7 @@ TEST_F(InstallManager, TheRunOptionsAreTheUnionOverTheInstancesViewers) {
   cd.Instances.Add(12);
   cd.RunData.AskPathName = "Docs";
   Build(*Builder, "Course A");
-  std::unique_ptr<TFilesManager> config = ReadConfig("C:\\CD\\run.cfg");
+  std::unique_ptr<TFilesManager> config = ReadConfig(OnDisk("C:\\CD\\run.cfg"));
   EXPECT_EQ(config->RunData.Options, RunOptionBit(ro_InstallMediaPlayer) | RunOptionBit(ro_InstallDirectX));
   EXPECT_EQ(config->RunData.AskPathName, "Docs");
   EXPECT_EQ(config->Viewers.Count(), 2);
@@ -148,7 +146,7 @@ TEST_F(InstallManager, ACardThatCannotBeMadeStopsBeforeTheConfiguration) {
   Builder->ViewerManager().FindInstance(5)->Viewer()->LangsTxt.clear();
   EXPECT_EQ(testing::MessageOf([&] { Build(*Builder, "Course A"); }),
             "TRunCDRom.CreateBookCard: Missing LangsTxt at Notebook");
-  EXPECT_FALSE(FileExists("C:\\CD\\run.cfg"));
+  EXPECT_FALSE(FileExists(OnDisk("C:\\CD\\run.cfg")));
   EXPECT_FALSE(FileExists(Source + "_Editpla.a07"));
 }
 
@@ -169,28 +167,33 @@ std::map<std::string, std::string> FilesBelow(const std::string &dir) {
 TEST_F(InstallManager, AFailedBuildLeavesThePreviousMediumAsItWas) {
   const struct {
     const char *Case;
-    std::function<void()> Spoil;
-    const char *Error;
+    std::function<bool()> Spoil; // false: this backend cannot spoil the build so
+    std::string Error;
   } cases[] = {
-      {"read-only configuration", [&] { ::chmod(DriveC("CD/run.cfg").c_str(), 0444); },
-       "Cannot write file C:\\CD\\run.cfg: Access is denied: the file is read-only."},
-      {"read-only image file", [&] { ::chmod(DriveC("CD/Prg/Data/lessons.grp").c_str(), 0444); },
-       "Cannot write file C:\\CD\\Prg\\Data\\lessons.grp: Access is denied: the file is read-only."},
-      {"full disk", [] { platform::posix::SetDiskSpace(100); },
-       "Cannot write file C:\\CD\\Prg\\OruMnger\\Bookcard\\bookcard.grp: There is not enough space on the disk."},
+      {"read-only configuration", [&] { return SetReadOnly(DriveC("CD/run.cfg"), true); },
+       OnDisk("Cannot write file C:\\CD\\run.cfg: ") + ReadOnlyText()},
+      {"read-only image file", [&] { return SetReadOnly(DriveC("CD/Prg/Data/lessons.grp"), true); },
+       OnDisk("Cannot write file C:\\CD\\Prg\\Data\\lessons.grp: ") + ReadOnlyText()},
+      {"full disk", [] { return LimitDiskSpace(100); },
+       OnDisk(
+           "Cannot write file C:\\CD\\Prg\\OruMnger\\Bookcard\\bookcard.grp: There is not enough space on the disk.")},
   };
+  int spoiled = 0;
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Case);
     BuildSample("Course A");
     const auto before = FilesBelow(DriveC("CD"));
     Put(Source + "Data\\common.txt", std::string(4000, 'n'), Packed(2021, 1, 1));
-    c.Spoil();
+    if (!c.Spoil()) continue;
+    ++spoiled;
     EXPECT_EQ(testing::MessageOf([&] { BuildSample("Course A"); }), c.Error);
-    platform::posix::SetDiskSpace(-1);
+    LimitDiskSpace(-1);
     EXPECT_EQ(FilesBelow(DriveC("CD")), before) << "nothing changed, no temporary file left";
     for (const auto &[path, bytes] : before)
-      ::chmod(path.c_str(), 0644);
+      SetReadOnly(path, false);
   }
+  // Wine, run by root, writes read-only files, and Windows has no seam for a full disk.
+  if (spoiled == 0) GTEST_SKIP() << "this host can arrange none of the failures";
 }
 
 // A distribution name that climbs out of the image is refused with the message the
@@ -223,13 +226,13 @@ TEST_F(InstallManager, ARebuildKeepsUnchangedCardsWithTheirDates) {
 TEST_F(InstallManager, ALongConfigurationIsFramedAndReadsBack) {
   FindCD(*Builder, "Course A")->RunData.AskPathNameDescr = std::string(30000, 'd');
   Build(*Builder, "Course A");
-  TFileStream written("C:\\CD\\run.cfg", platform::fmOpenRead);
+  TFileStream written(OnDisk("C:\\CD\\run.cfg"), platform::fmOpenRead);
   EXPECT_TRUE(IsPacked(written));
   EXPECT_LT(written.Size(), 24001);
-  std::unique_ptr<TFilesManager> config = ReadConfig("C:\\CD\\run.cfg");
+  std::unique_ptr<TFilesManager> config = ReadConfig(OnDisk("C:\\CD\\run.cfg"));
   EXPECT_EQ(config->RunData.AskPathNameDescr, std::string(30000, 'd'));
   EXPECT_EQ(config->ComponentCount(), 5);
-  EXPECT_FALSE(FileExists("C:\\pom.txt")) << "packed from memory, through no fixed temporary file";
+  EXPECT_FALSE(FileExists(OnDisk("C:\\pom.txt"))) << "packed from memory, through no fixed temporary file";
 }
 
 // A files manager whose object text is exactly length characters long.
@@ -257,13 +260,13 @@ TEST_F(InstallManager, TheConfigurationIsFramedFrom24001Characters) {
     std::unique_ptr<TFilesManager> manager = ManagerOfTextLength(length);
     const std::string text = ObjectToString(manager.get());
     ASSERT_EQ(text.size(), length);
-    WriteRunConfig(*manager, "C:\\run.cfg");
-    const std::string written = FileToString("C:\\run.cfg");
+    WriteRunConfig(*manager, OnDisk("C:\\run.cfg"));
+    const std::string written = FileToString(OnDisk("C:\\run.cfg"));
     if (length < PackedConfigLength) {
       EXPECT_EQ(written, text);
     } else {
       EXPECT_EQ(written.substr(0, 4), std::string(reinterpret_cast<const char *>(PackedMarker), 4));
-      EXPECT_EQ(ReadConfig("C:\\run.cfg")->RunData.AskPathNameDescr, manager->RunData.AskPathNameDescr);
+      EXPECT_EQ(ReadConfig(OnDisk("C:\\run.cfg"))->RunData.AskPathNameDescr, manager->RunData.AskPathNameDescr);
     }
   }
 }

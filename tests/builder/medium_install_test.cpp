@@ -38,7 +38,7 @@ protected:
     return needed;
   }
 
-  const std::string Config = "C:\\CD\\run.cfg";
+  const std::string Config = OnDisk("C:\\CD\\run.cfg");
 };
 
 TEST_F(MediumInstall, InstallsEverythingThenOnlyWhatChanged) {

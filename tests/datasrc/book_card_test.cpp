@@ -63,10 +63,10 @@ TEST_F(BookCard, ANewCardIsUnaddressedAndCreatesItsParameterListOnFirstUse) {
 
 TEST_F(BookCard, ReadsObjectTextAndSetsTheFileName) {
   WriteHost(DriveC("OruMnger/BookCard/eng.A01"), FullCard);
-  const std::unique_ptr<TBookCard> card = TBookCard::FromFile("C:\\OruMnger\\Bookcard\\ENG.a01");
+  const std::unique_ptr<TBookCard> card = TBookCard::FromFile(OnDisk("C:\\OruMnger\\Bookcard\\ENG.a01"));
   EXPECT_EQ(card->Name(), "Eng_A7");
   EXPECT_EQ(card->MediumId, "ENG1");
-  EXPECT_EQ(card->FileName, "C:\\OruMnger\\Bookcard\\ENG.a01");
+  EXPECT_EQ(card->FileName, OnDisk("C:\\OruMnger\\Bookcard\\ENG.a01"));
   EXPECT_EQ(card->RefCount(), 1);
   card->FileName = "C:\\old\\eng.a01";
   EXPECT_EQ(ObjectToString(card.get()), FullCard);
@@ -79,8 +79,8 @@ TEST_F(BookCard, FallsBackToTheBinaryFormWhenTheTextCannotBeRead) {
   WriteBinaryObject(binary, *original);
   WriteHost(DriveC("card.a01"), binary.Bytes());
 
-  const std::unique_ptr<TBookCard> card = TBookCard::FromFile("C:\\card.a01");
-  EXPECT_EQ(card->FileName, "C:\\card.a01");
+  const std::unique_ptr<TBookCard> card = TBookCard::FromFile(OnDisk("C:\\card.a01"));
+  EXPECT_EQ(card->FileName, OnDisk("C:\\card.a01"));
   card->FileName = original->FileName;
   EXPECT_EQ(ObjectToString(card.get()), FullCard);
 }
@@ -90,14 +90,14 @@ TEST_F(BookCard, AFileThatIsNeitherFormRaisesTheBinaryReadersError) {
   for (const std::string bytes : {"not a card", "object C: TBookCard\r\n  NoSuchProperty = 1\r\nend\r\n", ""}) {
     WriteHost(DriveC("bad.a01"), bytes);
     try {
-      TBookCard::FromFile("C:\\bad.a01");
+      TBookCard::FromFile(OnDisk("C:\\bad.a01"));
       ADD_FAILURE() << bytes;
     } catch (const Exception& e) {
       // The file is named, so that a person can find and delete it.
-      EXPECT_EQ(e.Message, "Cannot read file \"C:\\bad.a01\": Invalid stream format") << bytes;
+      EXPECT_EQ(e.Message, OnDisk("Cannot read file \"C:\\bad.a01\": Invalid stream format")) << bytes;
     }
   }
-  EXPECT_THROW(TBookCard::FromFile("C:\\missing.a01"), EStreamError);
+  EXPECT_THROW(TBookCard::FromFile(OnDisk("C:\\missing.a01")), EStreamError);
 }
 
 TEST_F(BookCard, FileNameOfEachKind) {
@@ -106,12 +106,12 @@ TEST_F(BookCard, FileNameOfEachKind) {
     std::int32_t kind;
     std::string expected;
   } cases[] = {
-      {"C:\\x\\eng.a01", 1, "eng.001"},
-      {"C:\\x\\eng.a01", 0, "C:\\x\\eng.a01"},
-      {"C:\\x\\Fra.J", 1, "Fra.9"},
-      {"C:\\x.y\\ger.b.c02", 1, "ger.202"},  // base name up to the first ".", extension after the last
-      {"C:\\x\\noext", 1, "noext."},
-      {"C:\\x\\eng.a01", 2, ""},
+      {OnDisk("C:\\x\\eng.a01"), 1, "eng.001"},
+      {OnDisk("C:\\x\\eng.a01"), 0, OnDisk("C:\\x\\eng.a01")},
+      {OnDisk("C:\\x\\Fra.J"), 1, "Fra.9"},
+      {OnDisk("C:\\x.y\\ger.b.c02"), 1, "ger.202"}, // base name up to the first ".", extension after the last
+      {OnDisk("C:\\x\\noext"), 1, "noext."},
+      {OnDisk("C:\\x\\eng.a01"), 2, ""},
   };
   TBookCard card(nullptr);
   for (const Case& c : cases) {
@@ -123,22 +123,22 @@ TEST_F(BookCard, FileNameOfEachKind) {
 TEST_F(BookCard, SavingKeepsTheFilesAge) {
   constexpr std::int32_t March2001 = 711938703;  // 15/03/2001 10:20:30
   WriteHost(DriveC("eng.a01"), FullCard);
-  SetFileAge("C:\\eng.a01", March2001);
-  std::unique_ptr<TBookCard> card = TBookCard::FromFile("C:\\eng.a01");
+  SetFileAge(OnDisk("C:\\eng.a01"), March2001);
+  std::unique_ptr<TBookCard> card = TBookCard::FromFile(OnDisk("C:\\eng.a01"));
   card->Language = "EN";
   card->Save();
-  EXPECT_EQ(GetFileAge("C:\\eng.a01"), March2001);
-  EXPECT_EQ(TBookCard::FromFile("C:\\eng.a01")->Language, "EN");
+  EXPECT_EQ(GetFileAge(OnDisk("C:\\eng.a01")), March2001);
+  EXPECT_EQ(TBookCard::FromFile(OnDisk("C:\\eng.a01"))->Language, "EN");
 
   // A card saved to a new file keeps the date it was written.
-  card->FileName = "C:\\new.a01";
+  card->FileName = OnDisk("C:\\new.a01");
   card->Save();
-  EXPECT_GT(GetFileAge("C:\\new.a01"), March2001);
+  EXPECT_GT(GetFileAge(OnDisk("C:\\new.a01")), March2001);
 }
 
 TEST_F(BookCard, AutomationOperationsAnswerStatusCodes) {
   WriteHost(DriveC("eng.a01"), FullCard);
-  std::unique_ptr<TBookCard> card = TBookCard::FromFile("C:\\eng.a01");
+  std::unique_ptr<TBookCard> card = TBookCard::FromFile(OnDisk("C:\\eng.a01"));
   std::string text;
   EXPECT_EQ(card->Get_Name(text), platform::hrOK);
   EXPECT_EQ(text, "Eng_A7");
@@ -169,7 +169,7 @@ TEST(AutomationResult, EachFailureAnswersItsOwnCode) {
 
 TEST_F(BookCard, TheLastReleaseDestroysTheCard) {
   WriteHost(DriveC("eng.a01"), FullCard);
-  TBookCard* card = TBookCard::FromFile("C:\\eng.a01").release();  // hands over the first reference
+  TBookCard *card = TBookCard::FromFile(OnDisk("C:\\eng.a01")).release(); // hands over the first reference
   EXPECT_EQ(card->AddRef(), 2);
   EXPECT_EQ(card->Release(), 1);
   EXPECT_EQ(card->Release(), 0);  // the sanitizer build sees a leak or a double free otherwise

@@ -1,6 +1,7 @@
 #include "base/exception.h"
 #include "datasrc/file_sourcer.h"
 #include "platform/temp_prefix.h"
+#include "shown_messages.h"
 
 namespace run {
 namespace {
@@ -47,28 +48,28 @@ constexpr TFileSrcStyles Styles(std::initializer_list<TFileSrcStyle> styles) {
 TEST_F(FileSourcer, LoadsWhenTheNameChanges) {
   TFileSourcer sourcer(&Owner, Recorder());
   sourcer.SetRuntimeStyle(Styles({fss_LoadFromFile}));
-  EXPECT_EQ(SetName(sourcer, "C:\\A.TXT"), "");
-  SetName(sourcer, "c:\\a.txt");  // the same name: nothing happens
-  SetName(sourcer, "C:\\b.txt");
+  EXPECT_EQ(SetName(sourcer, OnDisk("C:\\A.TXT")), "");
+  SetName(sourcer, OnDisk("c:\\a.txt")); // the same name: nothing happens
+  SetName(sourcer, OnDisk("C:\\b.txt"));
   SetName(sourcer, "");
-  EXPECT_EQ(Loads, (std::vector<std::string>{"C:\\A.TXT:first", "C:\\b.txt:second", "clear"}));
+  EXPECT_EQ(Loads, (std::vector<std::string>{OnDisk("C:\\A.TXT:first"), OnDisk("C:\\b.txt:second"), "clear"}));
   EXPECT_EQ(sourcer.FileName(), "");
 }
 
 TEST_F(FileSourcer, MissingFiles) {
   TFileSourcer blank(&Owner, Recorder());
   blank.SetRuntimeStyle(Styles({fss_LoadFromFile, fss_ErrBlankFileName}));
-  SetName(blank, "C:\\a.txt");
-  EXPECT_EQ(SetName(blank, "C:\\none.txt"), "");
+  SetName(blank, OnDisk("C:\\a.txt"));
+  EXPECT_EQ(SetName(blank, OnDisk("C:\\none.txt")), "");
   EXPECT_EQ(blank.FileName(), "");
 
   TFileSourcer show(&Owner, Recorder());
   show.SetRuntimeStyle(Styles({fss_LoadFromFile, fss_ErrShowException, fss_ErrClearData}));
-  SetName(show, "C:\\a.txt");
+  SetName(show, OnDisk("C:\\a.txt"));
   Loads.clear();
-  const std::string shown = SetName(show, "C:\\none.txt");
-  EXPECT_NE(shown.find("TFileSourcer.AdjustFile: File does not exist - C:\\none.txt."), std::string::npos) << shown;
-  EXPECT_EQ(show.FileName(), "C:\\a.txt");
+  const std::string missing = OnDisk("TFileSourcer.AdjustFile: File does not exist - C:\\none.txt.");
+  testing::ExpectShown([&] { show.SetFileName(OnDisk("C:\\none.txt")); }, {missing.c_str()});
+  EXPECT_EQ(show.FileName(), OnDisk("C:\\a.txt"));
   EXPECT_EQ(Loads, std::vector<std::string>{"clear"});
 }
 
@@ -76,17 +77,17 @@ TEST_F(FileSourcer, OwnerReadingAndSaving) {
   TFileSourcer sourcer(&Owner, Recorder());
   sourcer.SetRuntimeStyle(Styles({fss_LoadFromFile, fss_ClearBeforeSave}));
   Owner.SetLoading(true);
-  SetName(sourcer, "C:\\a.txt");
+  SetName(sourcer, OnDisk("C:\\a.txt"));
   EXPECT_TRUE(Loads.empty());  // stored as given while the owner is read
   Owner.SetLoading(false);
   sourcer.OwnerAfterLoad();
   sourcer.OwnerBeforeSave();
-  EXPECT_EQ(Loads, (std::vector<std::string>{"C:\\a.txt:first", "clear"}));
+  EXPECT_EQ(Loads, (std::vector<std::string>{OnDisk("C:\\a.txt:first"), "clear"}));
 
   TFileSourcer plain(&Owner, Recorder());  // no fss_LoadFromFile
-  SetName(plain, "C:\\b.txt");
+  SetName(plain, OnDisk("C:\\b.txt"));
   plain.OwnerAfterLoad();
-  EXPECT_EQ(plain.FileName(), "C:\\b.txt");
+  EXPECT_EQ(plain.FileName(), OnDisk("C:\\b.txt"));
   EXPECT_EQ(Loads.size(), 2u);
 }
 
@@ -95,16 +96,15 @@ TEST_F(FileSourcer, StylesAreFixedWhileLoadingAndErrorsAreShown) {
   TFileSourcer sourcer(&Owner, [&](TStream* stream, const std::string&) {
     EXPECT_TRUE(self->Loading());
     self->SetRuntimeStyle(0);
-    self->SetFileName("C:\\b.txt");  // ignored while loading
+    self->SetFileName(OnDisk("C:\\b.txt")); // ignored while loading
     if (stream) throw Exception("broken data");
   });
   self = &sourcer;
   sourcer.SetRuntimeStyle(Styles({fss_LoadFromFile}));
-  const std::string shown = SetName(sourcer, "C:\\a.txt");
-  EXPECT_NE(shown.find("broken data."), std::string::npos) << shown;
+  testing::ExpectShown([&] { sourcer.SetFileName(OnDisk("C:\\a.txt")); }, {"broken data."});
   EXPECT_EQ(sourcer.RuntimeStyle(), Styles({fss_LoadFromFile}));
   EXPECT_FALSE(sourcer.Loading());
-  EXPECT_EQ(sourcer.FileName(), "C:\\a.txt");
+  EXPECT_EQ(sourcer.FileName(), OnDisk("C:\\a.txt"));
   EXPECT_EQ(sourcer.DesignStyle(), Styles({fss_LoadFromFile, fss_ErrShowException}));
   EXPECT_EQ(TFileSourcer::StaticClass().FindProperty("DesignStyle")->Default, Styles({fss_LoadFromFile, fss_ErrShowException}));
 }

@@ -40,8 +40,8 @@ TEST_F(NetEnvironment, FillsTheThreePathsAndKeepsTheRest) {
                                 "  NetVolLab = 'old'\r\n"
                                 "  SupervisorMode = be_True\r\n"
                                 "end\r\n");
-    CopyNetEnvironment(c.config);
-    EXPECT_EQ(ReadHost(Destination()), std::string("object Envir: TOruNetEnvir\r\n") + c.filled +
+    CopyNetEnvironment(OnDisk(c.config));
+    EXPECT_EQ(ReadHost(Destination()), "object Envir: TOruNetEnvir\r\n" + OnDisk(c.filled) +
                                            "  SupervisorMode = be_True\r\n"
                                            "end\r\n")
         << c.config;
@@ -50,7 +50,7 @@ TEST_F(NetEnvironment, FillsTheThreePathsAndKeepsTheRest) {
 
 TEST_F(NetEnvironment, WithoutTheSourceNothingIsWritten) {
   WriteHost(DriveC("Courses/Eng/OruNet.ini"), "object TOruNetEnvir\r\nend\r\n");  // beside, not above
-  CopyNetEnvironment("C:\\Courses\\Eng\\run.cfg");
+  CopyNetEnvironment(OnDisk("C:\\Courses\\Eng\\run.cfg"));
   EXPECT_FALSE(std::filesystem::exists(DriveC("windows/Oru")));
 }
 
@@ -58,7 +58,7 @@ TEST_F(NetEnvironment, AConfigurationInARootLooksInTheCurrentDirectory) {
   WriteHost(DriveC("cwd/OruNet.ini"), "object TOruNetEnvir\r\n  EnableNewUser = True\r\nend\r\n");
   const std::filesystem::path saved = std::filesystem::current_path();
   std::filesystem::current_path(DriveC("cwd"));
-  CopyNetEnvironment("C:\\run.cfg");
+  CopyNetEnvironment("C:\\run.cfg"); // only the name: nothing is read beside it
   std::filesystem::current_path(saved);
   EXPECT_EQ(ReadHost(Destination()),
             "object TOruNetEnvir\r\n"
@@ -83,11 +83,11 @@ TEST_F(NetEnvironment, FailuresPassToTheCallerAndLeaveNoFile) {
   for (const Case& c : cases) {
     WriteHost(DriveC("Courses/OruNet.ini"), c.source);
     try {
-      CopyNetEnvironment("C:\\Courses\\Eng\\run.cfg");
+      CopyNetEnvironment(OnDisk("C:\\Courses\\Eng\\run.cfg"));
       ADD_FAILURE() << c.source;
     } catch (const Exception& e) {
       // The file is named, so that a person can find and delete it; the reader's text follows.
-      EXPECT_EQ(e.Message.rfind(std::string("Cannot read file \"C:\\Courses\\OruNet.ini\": ") + c.message, 0), 0u)
+      EXPECT_EQ(e.Message.rfind(OnDisk("Cannot read file \"C:\\Courses\\OruNet.ini\": ") + c.message, 0), 0u)
           << e.Message;
     }
     EXPECT_FALSE(std::filesystem::exists(Destination()));
@@ -98,10 +98,10 @@ TEST_F(NetEnvironment, AnUnwritableDestinationRaisesTheFileError) {
   WriteHost(DriveC("Courses/OruNet.ini"), "object TOruNetEnvir\r\nend\r\n");
   std::filesystem::create_directories(Destination());  // a folder in the file's place
   try {
-    CopyNetEnvironment("C:\\Courses\\Eng\\run.cfg");
+    CopyNetEnvironment(OnDisk("C:\\Courses\\Eng\\run.cfg"));
     ADD_FAILURE();
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message, "StringToFile: Cannot write string to file \"C:\\windows\\Oru\\OruNet.ini\"");
+    EXPECT_EQ(e.Message, OnDisk("StringToFile: Cannot write string to file \"C:\\windows\\Oru\\OruNet.ini\""));
   }
 }
 

@@ -1,7 +1,6 @@
 #include "install/datum_value.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <functional>
 #include <random>
@@ -14,8 +13,8 @@
 #include "install/version_value.h"
 #include "install_fixture.h"
 #include "message_of.h"
+#include "platform/error.h"
 #include "platform/pe_image.h"
-#include "platform/posix/disk_space.h"
 
 namespace run {
 namespace {
@@ -129,20 +128,21 @@ TEST_F(DatumValue, CopiesTheUnpackedSourceAndDatesTheTarget) {
 TEST_F(DatumValue, AFailedCopyNamesTheTargetAndTheCauseAndLeavesTheOldFileWhole) {
   const struct {
     const char *Case;
-    std::function<void()> Arrange;
-    const char *Cause;
+    std::function<bool()> Arrange; // false: this host cannot arrange the case
+    std::string Cause;
   } cases[] = {
-      {"read-only target", [&] { ::chmod(DriveC("windows/Oru/a.txt").c_str(), 0444); },
-       "Access is denied: the file is read-only."},
-      {"disk full", [] { platform::posix::SetDiskSpace(4); }, "There is not enough space on the disk."},
+      {"read-only target", [&] { return SetReadOnly(DriveC("windows/Oru/a.txt"), true); }, ReadOnlyText()},
+      {"disk full", [] { return LimitDiskSpace(4); }, "There is not enough space on the disk."},
   };
+  int arranged = 0;
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Case);
     Put(Medium + "a.txt", "new content");
     Put(Shared + "a.txt", "old content", Stamp);
+    if (!c.Arrange()) continue;
+    ++arranged;
     auto &item = Add<TDatumValue>("a.txt");
     item.Time = Stamp + 10;
-    c.Arrange();
     EXPECT_EQ(MessageOf([&] { item.DoUserInstall(0); }), Shared + "a.txt: " + c.Cause);
     EXPECT_EQ(FileToString(Shared + "a.txt"), "old content");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(DriveC("windows/Oru")), {}), 1); // no temporary
@@ -150,10 +150,12 @@ TEST_F(DatumValue, AFailedCopyNamesTheTargetAndTheCauseAndLeavesTheOldFileWhole)
     item.IgnoreUserInstallError = true;
     item.DoUserInstall(0); // dropped, the pass goes on
     EXPECT_EQ(FileToString(Shared + "a.txt"), "old content");
-    platform::posix::SetDiskSpace(-1);
-    ::chmod(DriveC("windows/Oru/a.txt").c_str(), 0644);
+    LimitDiskSpace(-1);
+    SetReadOnly(DriveC("windows/Oru/a.txt"), false);
     delete &item;
   }
+  // Wine, run by root, writes read-only files, and Windows has no seam for a full disk.
+  if (arranged == 0) GTEST_SKIP() << "this host can arrange none of the failures";
 }
 
 TEST_F(DatumValue, ACopyOntoAFolderSaysAccessIsDenied) {
@@ -164,7 +166,7 @@ TEST_F(DatumValue, ACopyOntoAFolderSaysAccessIsDenied) {
     item.DoUserInstall(0);
     FAIL();
   } catch (const EViolationError &e) {
-    EXPECT_EQ(e.Message, Shared + "a.txt: Access is denied.");
+    EXPECT_EQ(e.Message, Shared + "a.txt: " + ErrorText(platform::errAccessDenied));
     EXPECT_EQ(e.Target, Shared + "a.txt");
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "install/datum_value.h"
 #include "install_fixture.h"
 #include "message_of.h"
+#include "shown_messages.h"
 
 namespace run {
 namespace {
@@ -20,6 +22,12 @@ using testing::MessageOf;
 using testing::Packed;
 
 using FileGroup = testing::BuilderTest;
+
+// The group layer names its file with "/" for separators.
+std::string Slashed(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
 
 TEST_F(FileGroup, StoredFramedAndInstalledPlain) {
   for (const char *name : {"a.txt", "b.txt", "c.txt"})
@@ -108,7 +116,8 @@ TEST_F(FileGroup, ADamagedGroupNamesItsFileAndKeepsWhatWasWritten) {
     std::filesystem::remove_all(DriveC("windows/Oru"));
     Manager->PrepareInstall(&Window);
     const std::string message = MessageOf([&] { Manager->RunInstall(&Window); });
-    EXPECT_EQ(message.rfind("Damaged group file \"C:/Medium/Data/lessons.grp\": ", 0), 0u) << message;
+    EXPECT_EQ(message.rfind("Damaged group file \"" + Slashed(Medium + "Data\\lessons.grp") + "\": ", 0), 0u)
+        << message;
     EXPECT_NE(message.find(c.Error), std::string::npos) << message;
     if (c.FirstWritten) {
       EXPECT_EQ(std::filesystem::exists(DriveC("windows/Oru/first.txt")), *c.FirstWritten);
@@ -122,7 +131,9 @@ TEST_F(FileGroup, AMissingGroupFileIsTheFileLayersError) {
   BuildAndLoad();
   std::filesystem::remove(DriveC("Medium/Data/lessons.grp"));
   Manager->PrepareInstall(&Window);
-  EXPECT_EQ(MessageOf([&] { Manager->RunInstall(&Window); }).rfind("Cannot open file C:/Medium/Data/lessons.grp", 0),
+  EXPECT_EQ(MessageOf([&] {
+              Manager->RunInstall(&Window);
+            }).rfind("Cannot open file " + Slashed(Medium + "Data\\lessons.grp"), 0),
             0u);
 }
 
@@ -137,10 +148,8 @@ TEST_F(FileGroup, AnUnsafeMemberPathGetsTheSingleItemsMessage) {
   image.replace(image.find("xx\\a.txt"), 8, "..\\a.txt");
   StringToFile(image, Medium + "Data\\lessons.grp");
   Manager->PrepareInstall(&Window);
-  ::testing::internal::CaptureStderr();
-  EXPECT_THROW(Manager->RunInstall(&Window), EAbort);
-  const std::string shown = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(shown.find("TFileItem.GetItemPath: Unsafe path \"..\\a.txt\""), std::string::npos) << shown;
+  testing::ExpectShown([&] { EXPECT_THROW(Manager->RunInstall(&Window), EAbort); },
+                       {"TFileItem.GetItemPath: Unsafe path \"..\\a.txt\""});
   EXPECT_FALSE(std::filesystem::exists(DriveC("windows/a.txt")));
 }
 

@@ -139,15 +139,15 @@ TEST_F(FilesManager, ADamagedCardOrNetworkFileIsNamed) {
       {"C:\\Apps\\OruNet.ini", "object TOruNetEnvir\r\n  Bad = 1\r\nend\r\n",
        "Cannot read file \"C:\\Apps\\OruNet.ini\": Error reading TOruNetEnvir.Bad: Property does not exist"},
   };
-  RunConfigPath = "C:\\Apps\\Course\\run.cfg";
+  RunConfigPath = OnDisk("C:\\Apps\\Course\\run.cfg");
   for (const auto &c : cases) {
     SCOPED_TRACE(c.File);
-    Put(c.File, c.Text);
+    Put(OnDisk(c.File), c.Text);
     auto manager = std::make_unique<TFilesManager>(nullptr);
     manager->RunData.AskPathName = "Docs";
     testing::TRecordingWindow window;
-    EXPECT_EQ(testing::MessageOf([&] { manager->PrepareInstall(&window); }), c.Message);
-    platform::FileDelete(c.File);
+    EXPECT_EQ(testing::MessageOf([&] { manager->PrepareInstall(&window); }), OnDisk(c.Message));
+    platform::FileDelete(OnDisk(c.File));
   }
   RunConfigPath.clear();
 }
@@ -171,16 +171,16 @@ TEST_F(FilesManager, AnUnnamedTargetFolderIsRefusedBeforeAnythingIsWritten) {
 
 TEST_F(FilesManager, PreparationCopiesTheNetworkEnvironment) {
   RegisterDataSourceClasses();
-  RunConfigPath = "C:\\Apps\\Course\\run.cfg";
-  Put("C:\\Apps\\OruNet.ini", "object TOruNetEnvir\r\n  SupervisorMode = be_True\r\nend\r\n");
+  RunConfigPath = OnDisk("C:\\Apps\\Course\\run.cfg");
+  Put(OnDisk("C:\\Apps\\OruNet.ini"), "object TOruNetEnvir\r\n  SupervisorMode = be_True\r\nend\r\n");
   testing::TRecordingWindow window;
   Manager->PrepareInstall(&window);
-  EXPECT_EQ(FileToString(Shared + "OruNet.ini"), "object TOruNetEnvir\r\n"
-                                                 "  NetDiskPath = 'C:\\Apps\\Course\\'\r\n"
-                                                 "  NetVolLab = 'Course'\r\n"
-                                                 "  NetUserDir = 'C:\\Apps\\Users\\'\r\n"
-                                                 "  SupervisorMode = be_True\r\n"
-                                                 "end\r\n");
+  EXPECT_EQ(FileToString(Shared + "OruNet.ini"), OnDisk("object TOruNetEnvir\r\n"
+                                                        "  NetDiskPath = 'C:\\Apps\\Course\\'\r\n"
+                                                        "  NetVolLab = 'Course'\r\n"
+                                                        "  NetUserDir = 'C:\\Apps\\Users\\'\r\n"
+                                                        "  SupervisorMode = be_True\r\n"
+                                                        "end\r\n"));
   RunConfigPath.clear();
 }
 

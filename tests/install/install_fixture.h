@@ -73,8 +73,8 @@ protected:
     return *item;
   }
 
-  const std::string Medium = "C:\\Medium\\";
-  const std::string Shared = "C:\\windows\\Oru\\";
+  const std::string Medium = OnDisk("C:\\Medium\\");
+  const std::string Shared = OnDisk("C:\\windows\\Oru\\");
   std::unique_ptr<TFilesManager> Manager;
 };
 
@@ -84,7 +84,7 @@ protected:
   void SetUp() override {
     InstallTest::SetUp();
     Builder = std::make_unique<TInstallManager>(nullptr);
-    Builder->SourcePrgPath = "C:\\Src\\";
+    Builder->SourcePrgPath = OnDisk("C:\\Src\\");
     Builder->DestPrgPath = Medium;
     Files = new TFilesManager(Builder.get());
     Group = new TFileGroup(Files);
@@ -97,7 +97,7 @@ protected:
     auto *member = new T(Group);
     member->Path = path;
     member->Flags = flags;
-    Put("C:\\Src\\" + member->SourceName(), bytes, Packed(2020, 1, 1));
+    Put(OnDisk("C:\\Src\\") + member->SourceName(), bytes, Packed(2020, 1, 1));
     return *member;
   }
 

@@ -19,7 +19,7 @@ protected:
     RegisterDataSourceClasses();
     Group->Path = BookCardGroupPath;
   }
-  const std::string Card = "C:\\windows\\Oru\\OruMnger\\Bookcard\\_Editpla.a07";
+  const std::string Card = OnDisk("C:\\windows\\Oru\\OruMnger\\Bookcard\\_Editpla.a07");
 };
 
 const char *const NewCard = "object a07: TBookCard\r\n"

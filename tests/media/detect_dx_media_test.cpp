@@ -1,3 +1,4 @@
+// POSIX backend only: the sound devices and COM classes are the prefix's stand-in files.
 // Detection of the sound driver and the media components over the prefix's sound
 // devices (run/sound) and COM class table (run/com-classes).
 #include "media/detect_dx_media.h"

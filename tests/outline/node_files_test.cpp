@@ -62,11 +62,11 @@ TEST_F(NodeFiles, EveryFormReadsToTheSameTree) {
   EXPECT_EQ(DumpOutline(dynamic_cast<TObjectOutline &>(*bin)), expected);
 
   // "Nodes" in the binary object form, where its version bytes stand among typed values.
-  StringToFile(DfmWithNodes(WriteNodes(Sample)), "C:\\o.dfm");
+  StringToFile(DfmWithNodes(WriteNodes(Sample)), OnDisk("C:\\o.dfm"));
   TObjectOutline fromDfm(nullptr);
   fromDfm.SetName("Kept");
-  TFileStream file("C:\\o.dfm", platform::fmOpenRead);
-  fromDfm.LoadFromFile(&file, "C:\\o.dfm");
+  TFileStream file(OnDisk("C:\\o.dfm"), platform::fmOpenRead);
+  fromDfm.LoadFromFile(&file, OnDisk("C:\\o.dfm"));
   EXPECT_EQ(DumpOutline(fromDfm), expected);
   EXPECT_EQ(fromDfm.Name(), "Kept");
 }
@@ -205,39 +205,39 @@ TEST_F(NodeFiles, TheLineFormPlacesNodesByTheirTabs) {
 }
 
 TEST_F(NodeFiles, FileTypesAndOutlineFiles) {
-  EXPECT_EQ(TObjectOutline::GetFileType("C:\\a.DFM"), 10);
+  EXPECT_EQ(TObjectOutline::GetFileType(OnDisk("C:\\a.DFM")), 10);
   EXPECT_EQ(TObjectOutline::GetFileType("a.Otx"), 11);
   EXPECT_EQ(TObjectOutline::GetFileType("a.oty"), 12);
   EXPECT_EQ(MessageOf([] { TObjectOutline::GetFileType(""); }), "TObjectOutline.GetFileType: aFileName='");
-  EXPECT_EQ(MessageOf([] { TObjectOutline::GetFileType("C:\\a.txt"); }),
-            "TObjectOutline.GetFileType: Unknown File Type - C:\\a.txt");
+  EXPECT_EQ(MessageOf([] { TObjectOutline::GetFileType(OnDisk("C:\\a.txt")); }),
+            OnDisk("TObjectOutline.GetFileType: Unknown File Type - C:\\a.txt"));
 
-  StringToFile(ObjectToString(&Sample), "C:\\TREE.OTX");
+  StringToFile(ObjectToString(&Sample), OnDisk("C:\\TREE.OTX"));
   TObjectOutline outline(nullptr);
-  TFileStream file("C:\\TREE.OTX", platform::fmOpenRead);
-  outline.LoadFromFile(&file, "C:\\TREE.OTX");
+  TFileStream file(OnDisk("C:\\TREE.OTX"), platform::fmOpenRead);
+  outline.LoadFromFile(&file, OnDisk("C:\\TREE.OTX"));
   EXPECT_EQ(DumpOutline(outline), DumpOutline(Sample));
 
-  EXPECT_EQ(MessageOf([&] { outline.LoadFromFile(&file, "C:\\tree.oty"); }),
-            "TObjectOutline.LoadFromFile: Wrong File Type (\"C:\\tree.oty\")");
+  EXPECT_EQ(MessageOf([&] { outline.LoadFromFile(&file, OnDisk("C:\\tree.oty")); }),
+            OnDisk("TObjectOutline.LoadFromFile: Wrong File Type (\"C:\\tree.oty\")"));
   EXPECT_EQ(outline.ItemCount(), 0);
-  EXPECT_EQ(MessageOf([&] { outline.LoadFromFile(&file, "C:\\missing.otx"); }),
-            "FileToString: Cannot read string from file \"C:\\missing.otx\"");
-  StringToFile(ObjectToString(&Sample) + ObjectToString(&Sample), "C:\\two.otx");
-  EXPECT_EQ(MessageOf([&] { outline.LoadFromFile(&file, "C:\\two.otx"); }), "VMConfig.ReadObject: L.count<>1");
+  EXPECT_EQ(MessageOf([&] { outline.LoadFromFile(&file, OnDisk("C:\\missing.otx")); }),
+            OnDisk("FileToString: Cannot read string from file \"C:\\missing.otx\""));
+  StringToFile(ObjectToString(&Sample) + ObjectToString(&Sample), OnDisk("C:\\two.otx"));
+  EXPECT_EQ(MessageOf([&] { outline.LoadFromFile(&file, OnDisk("C:\\two.otx")); }), "VMConfig.ReadObject: L.count<>1");
   // Without stream the outline is emptied.
   outline.LoadFromFile(nullptr, "");
   EXPECT_EQ(outline.ItemCount(), 0);
 }
 
 TEST_F(NodeFiles, FileNameLoadsThroughTheFileSourcerWhenItsStyleSaysSo) {
-  StringToFile(ObjectToString(&Sample), "C:\\tree.otx");
+  StringToFile(ObjectToString(&Sample), OnDisk("C:\\tree.otx"));
   TObjectOutline outline(nullptr);
-  outline.SetFileName("C:\\tree.otx");
+  outline.SetFileName(OnDisk("C:\\tree.otx"));
   EXPECT_EQ(outline.ItemCount(), 0);  // at run time the sourcer does nothing
   outline.FileSourcer.SetRuntimeStyle(FileSrcStyle(fss_LoadFromFile));
   outline.SetFileName("");
-  outline.SetFileName("C:\\tree.otx");
+  outline.SetFileName(OnDisk("C:\\tree.otx"));
   EXPECT_EQ(DumpOutline(outline), DumpOutline(Sample));
 }
 
