@@ -204,6 +204,24 @@ TEST_F(RunobjCommand, RefusesBinaryFormsThatTextCannotSay) {
   }
 }
 
+// Inside a collection item no object opens, so a block word other than "end" names a
+// property there and converts like any other.
+TEST_F(RunobjCommand, BlockWordsNameItemPropertiesBothWays) {
+  const std::string in = Put("items.txt", "object F: TForm\r\n"
+                                          "  Columns = <\r\n"
+                                          "    item\r\n"
+                                          "      inherited = 'I='\r\n"
+                                          "      Object = 2\r\n"
+                                          "    end>\r\n"
+                                          "end\r\n");
+  const std::string bin1 = DriveC("1.bin"), text1 = DriveC("1.txt"), bin2 = DriveC("2.bin");
+  ASSERT_EQ(Runobj({"binary", in, bin1}).ExitCode, 0);
+  ASSERT_EQ(Runobj({"text", bin1, text1}).ExitCode, 0);
+  ASSERT_EQ(Runobj({"binary", text1, bin2}).ExitCode, 0);
+  EXPECT_EQ(ReadHost(bin2), ReadHost(bin1));
+  EXPECT_NE(ReadHost(text1).find("inherited = 'I='"), std::string::npos) << ReadHost(text1);
+}
+
 TEST_F(RunobjCommand, DiffNamesTheDottedPathsThatDiffer) {
   const std::string a = Put("a.txt", "object Form1: TForm\r\n"
                                      "  Caption = 'Old'\r\n"

@@ -41,11 +41,15 @@ bool IsDottedName(std::string_view name) {
   throw Exception(Format("%s \"%s\" has no object text that reads back the same", std::string(what), text));
 }
 
-// A property path must not begin with a word that opens or ends a block.
-void CheckPath(const std::string& path) {
+// A property path must not begin with a word that opens or ends a block there: in an
+// object any of the block words, in a collection item only "end" (no object opens
+// inside an item, so the reader takes the others as property names).
+void CheckPath(const std::string& path, bool inItem) {
   const std::string_view first = std::string_view(path).substr(0, path.find('.'));
-  for (const char* keyword : {"object", "inherited", "inline", "end"})
+  for (const char* keyword : {"end", "object", "inherited", "inline"}) {
     if (SameText(first, keyword)) Refuse("the property name", path);
+    if (inItem) break;
+  }
   if (!IsDottedName(path)) Refuse("the property name", path);
 }
 
@@ -79,7 +83,7 @@ void CheckValue(const TValueNode& v) {
   case TValueType::vaCollection:
     for (const TCollectionItemValue& item : v.Items)
       for (const TPropertyValue& p : item.Properties) {
-        CheckPath(p.Path);
+        CheckPath(p.Path, true);
         CheckValue(p.Value);
       }
     break;
@@ -97,7 +101,7 @@ void TTextFormCheck::BeginObject(const TObjectHeader& header) {
 }
 
 void TTextFormCheck::Property(const std::string& path, const TValueNode& value) {
-  CheckPath(path);
+  CheckPath(path, false);
   CheckValue(value);
   Next.Property(path, value);
 }
