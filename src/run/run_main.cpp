@@ -2,7 +2,6 @@
 // medium and starts the chosen application. Started as a medium starts it (no
 // options) the exit code is 0 in every case; --unattended makes it tell the outcome.
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -81,17 +80,6 @@ void AnswerUnattended(const run::TAnswers &answers) {
   run::RegisterSelectComponents(answers.Components);
 }
 
-// "--console" anywhere before the configuration path, taken out of the arguments.
-bool TakeConsoleOption(int &argc, char **argv) {
-  for (int i = 1; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
-    if (std::strcmp(argv[i], "--console") != 0) continue;
-    for (int j = i; j < argc; ++j) argv[j] = argv[j + 1];
-    --argc;
-    return true;
-  }
-  return false;
-}
-
 // Real windows on Windows; the console where asked, for an unattended run (nothing
 // to ask, and no window needs a display) and on every other system.
 std::unique_ptr<run::ui::TBackend> DialogBackend([[maybe_unused]] bool console) {
@@ -114,7 +102,6 @@ int ExitCode(run::TRunOutcome outcome) {
 
 int main(int argc, char **argv) {
   run::TCommandLine line;
-  const bool console = TakeConsoleOption(argc, argv);
   try {
     line = run::ParseCommandLine(argc, argv);
   } catch (const run::EUsage &error) {
@@ -129,7 +116,7 @@ int main(int argc, char **argv) {
   run::RegisterInstallClasses();
   run::RegisterDataSourceClasses();
   run::RegisterClass(run::TScanDir::StaticClass());
-  run::ui::SetBackend(DialogBackend(console || line.Unattended));
+  run::ui::SetBackend(DialogBackend(line.Console || line.Unattended));
   run::OnAskPathName = [](const std::string &descr) -> std::optional<std::string> {
     const std::string path = run::AskMediumIdForm().AskPath(descr);
     if (path.empty()) return std::nullopt;

@@ -29,6 +29,8 @@ TCommandLine ParseCommandLine(int argc, char **argv) {
     };
     if (option == "--help" || option == "-h")
       line.Help = true;
+    else if (option == "--console")
+      line.Console = true;
     else if (option == "--unattended")
       line.Unattended = true;
     else if (option == "--dry-run")

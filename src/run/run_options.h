@@ -17,6 +17,7 @@ public:
 
 struct TCommandLine {
   bool Help = false;
+  bool Console = false; // the console's dialogs even where windows can be shown
   bool Unattended = false;
   bool DryRun = false;
   std::string AnswersFile; // host path; empty: every question takes its default
