@@ -159,7 +159,10 @@ private:
   // watch is set on the directory opened (not on the path, which may be replaced
   // meanwhile) before it is read, so a change while reading is reported as well.
   TLookup Scan(const std::string& dir, const TDirKey& key, const std::string& windowsName, std::string& hostName) {
-    if (Listings.size() >= MaxListings) Reset(), Drain();
+    if (Listings.size() >= MaxListings) {
+      Reset();
+      Drain();
+    }
     const std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(dir.c_str()), ::closedir);
     if (!handle) return TLookup::NoDirectory;
     const int fd = ::dirfd(handle.get());
