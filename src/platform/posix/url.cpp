@@ -83,15 +83,25 @@ int CreatePart(const std::string& hostBase, std::string& hostPart) {
   return -1;
 }
 
+// A new file beside hostBase that has no name, so that not even a process killed
+// at once leaves it behind; where the file system cannot make one, a part file
+// whose name goes at once.
+int CreateNameless(const std::string& hostBase, std::string& hostPart) {
+  const int fd = ::open(hostBase.substr(0, hostBase.rfind('/')).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+  const int part = CreatePart(hostBase, hostPart);
+  if (part >= 0) ::unlink(hostPart.c_str());
+  return part;
+}
+
 // Downloads the URL into a new part file beside hostBase, left open in fd; without
 // named the file loses its name at once, so that not even a killed process leaves
 // it behind. A failed download leaves nothing behind.
 std::uint32_t Download(const std::string& url, const std::string& hostBase, bool named, BindStatusCallback* callback,
                        int& fd, std::string& hostPart) {
   if (UrlMonitorLoad() != UrlMonitorState::Loaded) return inetDownloadFailure;
-  const int part = CreatePart(hostBase, hostPart);
+  const int part = named ? CreatePart(hostBase, hostPart) : CreateNameless(hostBase, hostPart);
   if (part < 0) return inetDownloadFailure;
-  if (!named) ::unlink(hostPart.c_str());
   const std::uint32_t result = posix::CurlDownload(url, part, callback, FailureText);
   struct stat status{};
   if (result != 0 || ::fstat(part, &status) != 0) {
