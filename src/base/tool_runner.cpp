@@ -5,6 +5,7 @@
 
 #include "base/codepage.h"
 #include "base/exception.h"
+#include "platform/com.h"
 
 namespace run {
 
@@ -16,6 +17,9 @@ int RunTool(const char* name, const char* help, int argc, char** argv,
       std::fputs(help, stdout);
       return 0;
     }
+  // Reading an installation can reach COM servers (the usage context): they need an
+  // apartment on this thread.
+  platform::ComInitialize();
   try {
     run(args);
     return 0;

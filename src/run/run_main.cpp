@@ -15,6 +15,8 @@
 #include "install/hooks.h"
 #include "install/register_install.h"
 #include "install/run_log.h"
+#include "platform/com.h"
+#include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "platform/window.h"
 #include "run/ask_medium_id_form.h"
@@ -86,6 +88,7 @@ std::unique_ptr<run::ui::TBackend> DialogBackend([[maybe_unused]] bool console) 
 #ifdef _WIN32
   if (!console) return run::ui::win32::NewWin32Backend();
 #endif
+  run::platform::ShowMessageBoxesAsText();
   return std::make_unique<run::ui::console::TConsoleBackend>();
 }
 
@@ -113,6 +116,10 @@ int main(int argc, char **argv) {
     return 0;
   }
   if (run::platform::WindowClassExists("TInsertCDRomForm")) return 0;
+  // The media detection, the viewers and the server registrations create COM objects
+  // on this thread; without an apartment of its own every creation fails, or works
+  // only while some other thread happens to keep one open.
+  run::platform::ComInitialize();
   run::RegisterInstallClasses();
   run::RegisterDataSourceClasses();
   run::RegisterClass(run::TScanDir::StaticClass());

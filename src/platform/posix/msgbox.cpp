@@ -1,26 +1,12 @@
-// Message boxes are written to standard error; when a person sits at the terminal
-// (standard input is one), the box waits for Enter as the OK button. Texts are ANSI
-// and shown in UTF-8.
+// Without a window system every message box is text.
 #include "platform/msgbox.h"
-
-#include <unistd.h>
-
-#include <cstdio>
-
-#include "base/codepage.h"
 
 namespace run::platform {
 
 int ShowMessageBox(const std::string& text, const std::string& caption, std::uint32_t type) {
-  const char* kind = (type & 0xF0) == mbIconError ? "Error" : (type & 0xF0) == mbIconInformation ? "Information" : "Message";
-  std::fprintf(stderr, "\n[%s] %s\n%s\n", AnsiToTerminal(caption).c_str(), kind, AnsiToTerminal(text).c_str());
-  if (::isatty(STDIN_FILENO)) {
-    std::fputs("[OK: press Enter]\n", stderr);
-    for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) {
-    }
-  }
-  std::fflush(stderr);
-  return idOK;
+  return ShowMessageBoxText(text, caption, type);
 }
+
+void ShowMessageBoxesAsText() {}
 
 } // namespace run::platform

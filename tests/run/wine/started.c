@@ -1,13 +1,14 @@
-/* The course application of the end-to-end run under Wine: writes the command
-   line it was started with beside itself, in started.txt. */
+/* A program of the end-to-end run under Wine (the course's Reader, the media
+   setup): writes the command line it was started with beside itself, in
+   <its file name>.started. */
 #include <stdio.h>
 #include <windows.h>
 
 int main(void) {
-  char path[MAX_PATH];
+  char path[MAX_PATH + 8];
   DWORD length = GetModuleFileNameA(NULL, path, MAX_PATH);
-  while (length > 0 && path[length - 1] != '\\') --length;
-  lstrcpyA(path + length, "started.txt");
+  if (length == 0 || length >= MAX_PATH) return 1;
+  lstrcpyA(path + length, ".started");
   FILE *out = fopen(path, "w");
   if (!out) return 1;
   fprintf(out, "%s\n", GetCommandLineA());
