@@ -66,8 +66,8 @@ public:
     const std::uint64_t bytes = Load64(s);
     if (avail >= 2) PairHead[Load16(s)] = static_cast<std::uint16_t>(pos);
     if (avail < 3 || IsRun3(bytes)) return;
-    AddToChain(Head3, Chain3, ChainHash(bytes & 0xFFFFFF), pos);
-    if (avail >= 6) AddToChain(Head6, Chain6, ChainHash(bytes & 0xFFFFFFFFFFFF), pos);
+    AddToChain(Head3, Chain3, ChainHash<3>(bytes), pos);
+    if (avail >= 6) AddToChain(Head6, Chain6, ChainHash<6>(bytes), pos);
   }
   void InsertRange(std::uint32_t from, std::uint32_t to) {
     if (to + 7 > EndPos) {
@@ -109,7 +109,9 @@ public:
 private:
   static constexpr std::uint32_t MinRun = 3;
   static constexpr std::uint32_t ShortReach = 256; // farthest distance of a 2-byte repetition
-  static constexpr std::uint32_t ChainHashBits = 13;
+  // Wide heads: a chain that mixes prefixes costs a visit per foreign candidate.
+  static constexpr std::uint32_t Hash3Bits = 15;
+  static constexpr std::uint32_t Hash6Bits = 15;
   static constexpr std::uint32_t RunSlots = 4096; // more than the runs of MinRun bytes that fit a window
   static constexpr std::uint32_t FollowHashBits = 12;
 
@@ -128,8 +130,8 @@ private:
     const std::uint64_t bytes = Load64(At(pos));
     PairHead[bytes & 0xFFFF] = static_cast<std::uint16_t>(pos);
     if (IsRun3(bytes)) return; // run interiors are found through the run lists
-    AddToChain(Head3, Chain3, ChainHash(bytes & 0xFFFFFF), pos);
-    AddToChain(Head6, Chain6, ChainHash(bytes & 0xFFFFFFFFFFFF), pos);
+    AddToChain(Head3, Chain3, ChainHash<3>(bytes), pos);
+    AddToChain(Head6, Chain6, ChainHash<6>(bytes), pos);
   }
 
   static bool IsRun3(std::uint64_t bytes) { return ((bytes ^ (bytes >> 8)) & 0xFFFF) == 0; }
@@ -169,8 +171,10 @@ private:
     std::memcpy(&v, p, sizeof v);
     return v;
   }
-  static std::uint32_t ChainHash(std::uint64_t prefix) {
-    return static_cast<std::uint32_t>((prefix * 0x9E3779B97F4A7C15ull) >> (64 - ChainHashBits));
+  // The head slot of the Prefix bytes at the start of bytes.
+  template <std::uint32_t Prefix> static std::uint32_t ChainHash(std::uint64_t bytes) {
+    constexpr std::uint32_t bits = Prefix == 3 ? Hash3Bits : Hash6Bits;
+    return static_cast<std::uint32_t>(((bytes << (64 - 8 * Prefix)) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
   }
 
   // Common prefix length of a and b, at most cap, starting the comparison at from.
@@ -199,7 +203,7 @@ private:
     const unsigned char* s = At(pos);
     const std::uint64_t prefix = Load64(s) & PrefixMask;
     TMatch best{Prefix - 1, 0};
-    for (std::uint32_t q = head[ChainHash(prefix)]; pos - q <= Dict; q = chain[q % ChainSize]) {
+    for (std::uint32_t q = head[ChainHash<Prefix>(prefix)]; pos - q <= Dict; q = chain[q % ChainSize]) {
       const unsigned char* t = At(q);
       // A longer match must agree at the best length, and every candidate on the
       // prefix (hash chains mix prefixes).
@@ -283,8 +287,8 @@ private:
   std::uint32_t DataStart = Origin; // first position holding input
   std::uint32_t NextSlot = 0;
   std::uint16_t PairHead[1u << 16];
-  std::uint16_t Head3[1u << ChainHashBits];
-  std::uint16_t Head6[1u << ChainHashBits];
+  std::uint16_t Head3[1u << Hash3Bits];
+  std::uint16_t Head6[1u << Hash6Bits];
   std::uint16_t Chain3[ChainSize];
   std::uint16_t Chain6[ChainSize];
   std::uint16_t RunHead[256];
