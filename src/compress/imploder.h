@@ -69,6 +69,7 @@ public:
     for (;;) {
       pos = FillLookahead(pos);
       if (pos >= Finder.End() || stop(Base + (pos - Origin), OutputBits())) break;
+      Finder.Prefetch(pos + 1); // the next search is there, or at the end of a match
       const TMatch match = Finder.Find(pos, Cap(pos));
       if (!Usable(match)) {
         Literal(pos);
@@ -86,6 +87,7 @@ public:
         }
       }
       Repetition(match);
+      Finder.Prefetch(pos + match.Length);
       Finder.InsertRange(pos + 1, pos + match.Length);
       pos += match.Length;
     }

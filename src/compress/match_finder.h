@@ -77,6 +77,14 @@ public:
     for (; from < to; ++from) InsertWhole(from);
   }
 
+  // Asks for the chain heads that a search at pos begins with ahead of the search:
+  // the heads are too many to stay in the nearest cache, and the search waits for them.
+  void Prefetch(std::uint32_t pos) const {
+    const std::uint64_t bytes = Load64(At(pos));
+    __builtin_prefetch(&Head3[ChainHash<3>(bytes)]);
+    __builtin_prefetch(&Head6[ChainHash<6>(bytes)]);
+  }
+
   // The longest match at pos, at most cap bytes long (cap <= End() - pos), nearest
   // among equals. Length 0 when there is none of 2 bytes.
   TMatch Find(std::uint32_t pos, std::uint32_t cap) const {
@@ -110,8 +118,8 @@ private:
   static constexpr std::uint32_t MinRun = 3;
   static constexpr std::uint32_t ShortReach = 256; // farthest distance of a 2-byte repetition
   // Wide heads: a chain that mixes prefixes costs a visit per foreign candidate.
-  static constexpr std::uint32_t Hash3Bits = 15;
-  static constexpr std::uint32_t Hash6Bits = 15;
+  static constexpr std::uint32_t Hash3Bits = 16;
+  static constexpr std::uint32_t Hash6Bits = 16;
   static constexpr std::uint32_t RunSlots = 4096; // more than the runs of MinRun bytes that fit a window
   static constexpr std::uint32_t FollowHashBits = 12;
 
