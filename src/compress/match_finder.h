@@ -118,8 +118,7 @@ private:
   static constexpr std::uint32_t MinRun = 3;
   static constexpr std::uint32_t ShortReach = 256; // farthest distance of a 2-byte repetition
   // Wide heads: a chain that mixes prefixes costs a visit per foreign candidate.
-  static constexpr std::uint32_t Hash3Bits = 16;
-  static constexpr std::uint32_t Hash6Bits = 16;
+  static constexpr std::uint32_t ChainHashBits = 16;
   static constexpr std::uint32_t RunSlots = 4096; // more than the runs of MinRun bytes that fit a window
   static constexpr std::uint32_t FollowHashBits = 12;
 
@@ -181,8 +180,7 @@ private:
   }
   // The head slot of the Prefix bytes at the start of bytes.
   template <std::uint32_t Prefix> static std::uint32_t ChainHash(std::uint64_t bytes) {
-    constexpr std::uint32_t bits = Prefix == 3 ? Hash3Bits : Hash6Bits;
-    return static_cast<std::uint32_t>(((bytes << (64 - 8 * Prefix)) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+    return static_cast<std::uint32_t>(((bytes << (64 - 8 * Prefix)) * 0x9E3779B97F4A7C15ull) >> (64 - ChainHashBits));
   }
 
   // Common prefix length of a and b, at most cap, starting the comparison at from.
@@ -295,8 +293,8 @@ private:
   std::uint32_t DataStart = Origin; // first position holding input
   std::uint32_t NextSlot = 0;
   std::uint16_t PairHead[1u << 16];
-  std::uint16_t Head3[1u << Hash3Bits];
-  std::uint16_t Head6[1u << Hash6Bits];
+  std::uint16_t Head3[1u << ChainHashBits];
+  std::uint16_t Head6[1u << ChainHashBits];
   std::uint16_t Chain3[ChainSize];
   std::uint16_t Chain6[ChainSize];
   std::uint16_t RunHead[256];
