@@ -23,7 +23,7 @@ inline constexpr std::uint32_t OutputBlock = 2048;
 
 struct TImplodeWork {
   TMatchFinder Finder;
-  unsigned char Output[OutputBlock + 4]; // word stores may pass the block end before it is written
+  unsigned char Output[OutputBlock + 8]; // word stores may pass the block end before it is written
 };
 static_assert(sizeof(TImplodeWork) <= ImplodeWorkSize);
 static_assert(alignof(TImplodeWork) <= alignof(std::max_align_t));
@@ -69,6 +69,7 @@ public:
     for (;;) {
       pos = FillLookahead(pos);
       if (pos >= Finder.End() || stop(Base + (pos - Origin), OutputBits())) break;
+      Finder.Prefetch(pos + 1); // the next search is there, or at the end of a match
       const TMatch match = Finder.Find(pos, Cap(pos));
       if (!Usable(match)) {
         Literal(pos);
@@ -86,6 +87,7 @@ public:
         }
       }
       Repetition(match);
+      Finder.Prefetch(pos + match.Length);
       Finder.InsertRange(pos + 1, pos + match.Length);
       pos += match.Length;
     }
@@ -163,24 +165,27 @@ private:
 
   void Literal(std::uint32_t pos) { Put(std::uint32_t{*Finder.At(pos)} << 1, 9); }
 
+  // The length field (at most 16 bits) and the distance field (at most 14) in one put.
   void Repetition(const TMatch& m) {
     const pkcodes::TEncodeEntry& length = pkcodes::LengthEncode[m.Length - pkcodes::MinRepeat];
-    Put(length.Code, length.Bits);
     const std::uint32_t distance = m.Distance - 1;
     const unsigned lowBits = m.Length == pkcodes::MinRepeat ? pkcodes::ShortRepeatLowBits : DictBits;
     const std::uint32_t high = distance >> lowBits;
-    Put(pkcodes::DistCode[high] | (distance & ((1u << lowBits) - 1)) << pkcodes::DistBits[high],
-        pkcodes::DistBits[high] + lowBits);
+    const std::uint32_t distanceField = pkcodes::DistCode[high] | (distance & ((1u << lowBits) - 1))
+                                                                      << pkcodes::DistBits[high];
+    Put(length.Code | distanceField << length.Bits, length.Bits + pkcodes::DistBits[high] + lowBits);
   }
 
+  // Stores the whole bytes of the pending bits at every put, without a branch on
+  // their count: that branch goes either way at random.
   void Put(std::uint32_t code, unsigned count) {
     Bits |= std::uint64_t{code} << BitCount;
     BitCount += count;
-    if (BitCount < 32) return;
-    std::memcpy(Output + Used, &Bits, 4);
-    Used += 4;
-    Bits >>= 32;
-    BitCount -= 32;
+    std::memcpy(Output + Used, &Bits, 8);
+    const unsigned whole = BitCount / 8;
+    Used += whole;
+    Bits >>= 8 * whole; // BitCount stays below 7 + 32
+    BitCount %= 8;
     if (Used >= OutputBlock) {
       const std::uint32_t over = Used - OutputBlock;
       WriteBlock(OutputBlock);

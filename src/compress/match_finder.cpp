@@ -6,7 +6,7 @@ namespace {
 // Positions before the shift become 0, "none" (a saturating subtraction).
 template <std::size_t N> void Rebase(std::uint16_t (&positions)[N], std::uint32_t shift) {
   const auto by = static_cast<std::uint16_t>(shift);
-  for (std::uint16_t& p : positions) p = static_cast<std::uint16_t>(p > by ? p - by : 0);
+  for (std::uint16_t& p : positions) p = static_cast<std::uint16_t>(p - std::min(p, by));
 }
 } // namespace
 

@@ -66,8 +66,8 @@ public:
     const std::uint64_t bytes = Load64(s);
     if (avail >= 2) PairHead[Load16(s)] = static_cast<std::uint16_t>(pos);
     if (avail < 3 || IsRun3(bytes)) return;
-    AddToChain(Head3, Chain3, ChainHash(bytes & 0xFFFFFF), pos);
-    if (avail >= 6) AddToChain(Head6, Chain6, ChainHash(bytes & 0xFFFFFFFFFFFF), pos);
+    AddToChain(Head3, Chain3, ChainHash<3>(bytes), pos);
+    if (avail >= 6) AddToChain(Head6, Chain6, ChainHash<6>(bytes), pos);
   }
   void InsertRange(std::uint32_t from, std::uint32_t to) {
     if (to + 7 > EndPos) {
@@ -75,6 +75,14 @@ public:
       return;
     }
     for (; from < to; ++from) InsertWhole(from);
+  }
+
+  // Asks for the chain heads that a search at pos begins with ahead of the search:
+  // the heads are too many to stay in the nearest cache, and the search waits for them.
+  void Prefetch(std::uint32_t pos) const {
+    const std::uint64_t bytes = Load64(At(pos));
+    __builtin_prefetch(&Head3[ChainHash<3>(bytes)]);
+    __builtin_prefetch(&Head6[ChainHash<6>(bytes)]);
   }
 
   // The longest match at pos, at most cap bytes long (cap <= End() - pos), nearest
@@ -109,7 +117,8 @@ public:
 private:
   static constexpr std::uint32_t MinRun = 3;
   static constexpr std::uint32_t ShortReach = 256; // farthest distance of a 2-byte repetition
-  static constexpr std::uint32_t ChainHashBits = 13;
+  // Wide heads: a chain that mixes prefixes costs a visit per foreign candidate.
+  static constexpr std::uint32_t ChainHashBits = 16;
   static constexpr std::uint32_t RunSlots = 4096; // more than the runs of MinRun bytes that fit a window
   static constexpr std::uint32_t FollowHashBits = 12;
 
@@ -128,8 +137,8 @@ private:
     const std::uint64_t bytes = Load64(At(pos));
     PairHead[bytes & 0xFFFF] = static_cast<std::uint16_t>(pos);
     if (IsRun3(bytes)) return; // run interiors are found through the run lists
-    AddToChain(Head3, Chain3, ChainHash(bytes & 0xFFFFFF), pos);
-    AddToChain(Head6, Chain6, ChainHash(bytes & 0xFFFFFFFFFFFF), pos);
+    AddToChain(Head3, Chain3, ChainHash<3>(bytes), pos);
+    AddToChain(Head6, Chain6, ChainHash<6>(bytes), pos);
   }
 
   static bool IsRun3(std::uint64_t bytes) { return ((bytes ^ (bytes >> 8)) & 0xFFFF) == 0; }
@@ -169,8 +178,9 @@ private:
     std::memcpy(&v, p, sizeof v);
     return v;
   }
-  static std::uint32_t ChainHash(std::uint64_t prefix) {
-    return static_cast<std::uint32_t>((prefix * 0x9E3779B97F4A7C15ull) >> (64 - ChainHashBits));
+  // The head slot of the Prefix bytes at the start of bytes.
+  template <std::uint32_t Prefix> static std::uint32_t ChainHash(std::uint64_t bytes) {
+    return static_cast<std::uint32_t>(((bytes << (64 - 8 * Prefix)) * 0x9E3779B97F4A7C15ull) >> (64 - ChainHashBits));
   }
 
   // Common prefix length of a and b, at most cap, starting the comparison at from.
@@ -199,7 +209,7 @@ private:
     const unsigned char* s = At(pos);
     const std::uint64_t prefix = Load64(s) & PrefixMask;
     TMatch best{Prefix - 1, 0};
-    for (std::uint32_t q = head[ChainHash(prefix)]; pos - q <= Dict; q = chain[q % ChainSize]) {
+    for (std::uint32_t q = head[ChainHash<Prefix>(prefix)]; pos - q <= Dict; q = chain[q % ChainSize]) {
       const unsigned char* t = At(q);
       // A longer match must agree at the best length, and every candidate on the
       // prefix (hash chains mix prefixes).
