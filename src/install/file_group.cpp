@@ -11,7 +11,7 @@
 
 namespace run {
 
-bool WritingGroupData = false;
+thread_local bool WritingGroupData = false;
 
 const TClassInfo &TFileGroup::StaticClass() {
   static const TClassInfo info = DeclareClass<TFileGroup, TFileItem>("TFileGroup", {});

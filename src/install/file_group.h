@@ -6,8 +6,9 @@
 
 namespace run {
 
-// While on, every TDatumValue serialized carries its "Data".
-extern bool WritingGroupData;
+// While on, every TDatumValue serialized on this thread carries its "Data"; per
+// thread, as a build writes several groups at once.
+extern thread_local bool WritingGroupData;
 
 class TFileGroup : public TFileItem {
   RUN_CLASS(TFileGroup)

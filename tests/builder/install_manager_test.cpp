@@ -196,6 +196,115 @@ TEST_F(InstallManager, AFailedBuildLeavesThePreviousMediumAsItWas) {
   if (spoiled == 0) GTEST_SKIP() << "this host can arrange none of the failures";
 }
 
+// A master of count items on one CD, by turns a framed file, a plain copy and two
+// framed groups of a plain and a framed member, each with sources of its own text.
+class ManyItems : public InstallManager {
+protected:
+  static std::string Text(std::size_t seed, std::size_t size) {
+    static const char *const words[] = {"lesson ", "word ", "Reader ", "course\n", "dictionary ", "speech "};
+    std::string text;
+    for (std::uint32_t x = static_cast<std::uint32_t>(seed) * 2654435761u + 1; text.size() < size;)
+      text += words[(x = x * 1103515245u + 12345u) >> 16 & 3 ? (x >> 20) % 6 : 0];
+    return text.substr(0, size);
+  }
+
+  std::string ItemsMaster(std::size_t count) {
+    std::string items, list;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::string name = "Data\\f" + std::to_string(i);
+      list += " '" + name + (i % 4 >= 2 ? ".grp'" : ".txt'");
+      if (i % 4 >= 2) {
+        items += "    object TFileGroup\n      Path = '" + name + ".grp'\n";
+        for (const char *member : {"a", "b"}) {
+          items += "      object TDatumValue\n        Path = '" + name + member + ".txt'\n";
+          if (*member == 'b') items += "        Flags = [fg_GroupItemCompress]\n";
+          items += "      end\n";
+          Put(Source + "Data\\f" + std::to_string(i) + member + ".txt", Text(i * 2 + (*member == 'b'), 40000 + i * 997),
+              Packed(2020, 2, 1 + static_cast<int>(i % 28)));
+        }
+        items += "    end\n";
+      } else {
+        items += "    object TDatumValue\n      Path = '" + name + ".txt'\n";
+        if (i % 4 == 1) items += "      Flags = [fg_SingleNotCompress]\n";
+        items += "    end\n";
+        Put(Source + "Data\\f" + std::to_string(i) + ".txt", Text(i, 30000 + i * 1009), Packed(2020, 3, 1 + static_cast<int>(i % 28)));
+      }
+    }
+    return OnDisk("object Builder: TInstallManager\n"
+                  "  SourcePrgPath = 'C:\\Src\\'\n"
+                  "  DestPrgPath = 'C:\\Many\\'\n"
+                  "  ConfigFileName = 'C:\\Many\\run.cfg'\n"
+                  "  object TFilesManager\n" +
+                  items +
+                  "  end\n"
+                  "  object TCDRomManager\n"
+                  "    object TRunCDRom\n"
+                  "      Descr = 'Many'\n"
+                  "      Files.Strings = (" + list + ")\n"
+                  "    end\n"
+                  "  end\n"
+                  "end\n");
+  }
+
+  // What a build with workers gives: the message of its failure (none when it
+  // succeeds), the texts and steps it showed and the files of the medium.
+  struct TOutcome {
+    std::string Error;
+    std::vector<std::string> Texts;
+    int Steps;
+    std::map<std::string, std::string> Files;
+    bool operator==(const TOutcome &) const = default;
+  };
+  TOutcome BuildWith(const std::string &master, unsigned workers, const std::function<void()> &spoil = [] {}) {
+    std::filesystem::remove_all(DriveC("Many"));
+    Builder = ReadMaster(master);
+    Builder->Workers = workers;
+    Host = {};
+    OnAdjustInstaller = [&](TInstallManager &m) {
+      spoil();
+      m.CDRom = FindCD(m, "Many");
+    };
+    Builder->Host = &Host;
+    Builder->BeforeExecute();
+    const std::string error = testing::MessageOf([&] { Builder->Execute(); });
+    return {error, Host.Texts, Host.Steps, FilesBelow(DriveC("Many"))};
+  }
+};
+
+TEST_F(ManyItems, SeveralWorkersWriteTheMediumOfOne) {
+  const std::string master = ItemsMaster(24);
+  const TOutcome one = BuildWith(master, 1);
+  ASSERT_EQ(one.Error, "<no exception>");
+  ASSERT_EQ(one.Files.size(), 24u + 2) << "with run.cfg and run.sha256";
+  EXPECT_EQ(one.Steps, 1 + 24 + 24) << "the card group's, then each item's reading and writing";
+  // Every group carries its members' bytes (the second one framed).
+  TFileStream group(OnDisk("C:\\Many\\Data\\f2.grp"), platform::fmOpenRead);
+  EXPECT_TRUE(IsPacked(group));
+  EXPECT_EQ(BuildWith(master, 4), one);
+}
+
+// Two sources gone once the build has begun: a middle item's (a group that fails
+// at its second member, after packing a large first one) and a later single file's,
+// which fails sooner. The failure reported is the middle one's, as one by one, and
+// nothing is put in place.
+TEST_F(ManyItems, TheFirstFailureInOrderIsReportedAndNothingPutInPlace) {
+  const std::string master = ItemsMaster(12);
+  Put(Source + "Data\\f6a.txt", Text(99, 1500000));
+  const auto spoil = [&] {
+    std::filesystem::remove(DriveC("Src/Data/f6b.txt"));
+    std::filesystem::remove(DriveC("Src/Data/f9.txt"));
+  };
+  const TOutcome one = BuildWith(master, 1, spoil);
+  EXPECT_EQ(one.Error, OnDisk("Cannot open file C:\\Src\\Data\\f6b.txt: The system cannot find the file specified."));
+  EXPECT_EQ(one.Steps, 1 + 12 + 7);
+  EXPECT_TRUE(one.Files.empty()) << "neither put in place nor left as a temporary";
+  for (unsigned workers : {2u, 4u}) {
+    Put(Source + "Data\\f6b.txt", Text(11, 20000));
+    Put(Source + "Data\\f9.txt", Text(9, 20000));
+    EXPECT_EQ(BuildWith(master, workers, spoil), one) << workers << " workers";
+  }
+}
+
 // A distribution name that climbs out of the image is refused with the message the
 // run program gives, before the medium is touched.
 TEST_F(InstallManager, ADistributionNameOutsideTheImageIsRefused) {

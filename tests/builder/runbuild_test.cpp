@@ -53,6 +53,9 @@ TEST_F(RunbuildCommand, RefusesBadUseWithOneLine) {
       {Master + " --cd", 2, "runbuild: --cd takes a NAME (see runbuild --help)\n"},
       {Master + " --all --cd x", 2, "runbuild: --cd and --all exclude each other (see runbuild --help)\n"},
       {Master + " " + Master, 2, "runbuild: one MASTER only (see runbuild --help)\n"},
+      {Master + " --jobs", 2, "runbuild: --jobs takes a number (see runbuild --help)\n"},
+      {Master + " --jobs 0", 2, "runbuild: --jobs takes a number from 1 to 9999, not \"0\" (see runbuild --help)\n"},
+      {Master + " --jobs 2x", 2, "runbuild: --jobs takes a number from 1 to 9999, not \"2x\" (see runbuild --help)\n"},
       {"'C:\\Course\\none.txt'", 1,
        "runbuild: Cannot open file C:\\Course\\none.txt: The system cannot find the file specified.\n"},
       {"'C:\\Course\\Medium\\OruNet.ini'", 1,
@@ -98,7 +101,7 @@ TEST_F(RunbuildCommand, BuildsTheFirstCDByDefaultAndOthersByNameOrAll) {
 
   std::filesystem::remove_all(DriveC("Course/Medium/Course"));
   std::filesystem::remove_all(DriveC("Course/Medium/Czech"));
-  result = Runbuild(Master + " --all");
+  result = Runbuild(Master + " --all --jobs 1");
   EXPECT_EQ(result.ExitCode, 0) << result.Output;
   EXPECT_TRUE(FileExists(EnglishConfig));
   EXPECT_TRUE(FileExists(CzechConfig));

@@ -19,11 +19,12 @@ namespace {
 
 using namespace run;
 
-const char *const Help = "usage: runbuild MASTER [--cd NAME | --all]\n"
+const char *const Help = "usage: runbuild MASTER [--cd NAME | --all] [--jobs N]\n"
                          "Builds the CD image and the run configuration of a CD described in MASTER, an\n"
                          "object text holding one TInstallManager with its file lists, files, viewers and CDs.\n"
                          "  --cd NAME  the CD whose Descr or MediumId is NAME (default: the first CD)\n"
                          "  --all      every CD in turn\n"
+                         "  --jobs N   write at most N of the CD's files at once (default: one per processor)\n"
                          "  --help     this text\n"
                          "MASTER is a Windows path (C:\\...) or a POSIX absolute path (the same file as Z:\\...).\n"
                          "Relative paths inside MASTER (SourcePrgPath, DestPrgPath, ConfigFileName, and a CD's\n"
@@ -34,7 +35,15 @@ struct TOptions {
   std::string CD;
   bool HasCD = false;
   bool All = false;
+  unsigned Jobs = 0; // one per processor
 };
+
+unsigned ParseJobs(const std::string &text) {
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos ||
+      std::stoi(text) == 0)
+    throw TUsage{Format("--jobs takes a number from 1 to 9999, not \"%s\"", text)};
+  return static_cast<unsigned>(std::stoi(text));
+}
 
 TOptions ParseArgs(const std::vector<std::string> &args) {
   TOptions options;
@@ -45,6 +54,9 @@ TOptions ParseArgs(const std::vector<std::string> &args) {
       if (++i == args.size()) throw TUsage{"--cd takes a NAME"};
       options.CD = args[i];
       options.HasCD = true;
+    } else if (args[i] == "--jobs") {
+      if (++i == args.size()) throw TUsage{"--jobs takes a number"};
+      options.Jobs = ParseJobs(args[i]);
     } else if (args[i].rfind("--", 0) == 0) {
       throw TUsage{Format("unknown option %s", args[i])};
     } else if (!options.Master.empty()) {
@@ -87,13 +99,14 @@ private:
 
 // Builds the CD at index from a fresh reading of the master: a build drops the
 // items that are not on its CD.
-void BuildCD(const std::string &master, std::size_t index) {
+void BuildCD(const std::string &master, std::size_t index, unsigned jobs) {
   std::unique_ptr<TInstallManager> builder = runbuild::ReadMaster(master);
   TRunCDRom *cd = runbuild::CDs(*builder).at(index);
   std::printf("CD %s\n", AnsiToTerminal(runbuild::Describe(*cd)).c_str());
   OnAdjustInstaller = [cd](TInstallManager &manager) { manager.CDRom = cd; };
   TConsoleHost host;
   builder->Host = &host;
+  builder->Workers = jobs;
   builder->BeforeExecute();
   builder->Execute();
   host.ClearCount();
@@ -110,10 +123,10 @@ void Run(const std::vector<std::string> &args) {
   if (count == 0) throw Exception(Format("%s describes no CD", master));
   if (options.All) {
     for (std::size_t index = 0; index < count; ++index)
-      BuildCD(master, index);
+      BuildCD(master, index, options.Jobs);
     return;
   }
-  BuildCD(master, options.HasCD ? runbuild::FindCD(*builder, options.CD, master) : 0);
+  BuildCD(master, options.HasCD ? runbuild::FindCD(*builder, options.CD, master) : 0, options.Jobs);
 }
 
 } // namespace

@@ -15,11 +15,17 @@
 #include "run/builder/cd_rom.h"
 #include "run/builder/config_writer.h"
 #include "run/builder/file_list.h"
+#include "run/builder/ordered_jobs.h"
 #include "run/builder/viewer.h"
 
 namespace run {
 
 std::function<void(TInstallManager &)> OnAdjustInstaller;
+
+namespace {
+// The staging of the item a thread is writing, while it writes one.
+thread_local TStagedFiles *ItemOutputs = nullptr;
+} // namespace
 
 const TClassInfo &TInstallManager::StaticClass() {
   static const TClassInfo info = DeclareClass<TInstallManager, TConvertFilter>(
@@ -94,9 +100,20 @@ void TInstallManager::AddBookCards() {
 
 std::int64_t TInstallManager::WriteOutput(const std::string &path,
                                           const std::function<void(const std::string &)> &write) {
-  if (Outputs) return Outputs->Write(path, write);
+  if (TStagedFiles *outputs = ItemOutputs ? ItemOutputs : Outputs) return outputs->Write(path, write);
   write(path);
   return GetFileSizeByName(path);
+}
+
+void TInstallManager::ConvertItems(const std::vector<TFileItem *> &items, std::vector<TStagedFiles> &itemOutputs) {
+  itemOutputs = std::vector<TStagedFiles>(items.size());
+  RunOrderedJobs(items.size(), Workers, [this] { Step(); }, [&](std::size_t index) {
+    struct TItemOutputs {
+      explicit TItemOutputs(TStagedFiles &outputs) { ItemOutputs = &outputs; }
+      ~TItemOutputs() { ItemOutputs = nullptr; }
+    } staging(itemOutputs[index]);
+    items[index]->DoConvert();
+  });
 }
 
 void TInstallManager::Execute() {
@@ -116,9 +133,11 @@ void TInstallManager::Execute() {
   AddBookCards();
   // Before the medium is touched: every name must stay inside the image, and every
   // file that will be replaced must be writable.
+  std::vector<TFileItem *> items;
   for (TComponent *c : files.ComponentList())
-    if (auto *item = dynamic_cast<TFileItem *>(c))
-      TStagedFiles::CheckWritable(item->GetItemPath(TItemPathKind::ImageFile));
+    if (auto *item = dynamic_cast<TFileItem *>(c)) items.push_back(item);
+  for (TFileItem *item : items)
+    TStagedFiles::CheckWritable(item->GetItemPath(TItemPathKind::ImageFile));
   TStagedFiles::CheckWritable(ConfigFileName);
 
   for (int index = 0; index < cd.Instances.Count(); ++index)
@@ -127,6 +146,7 @@ void TInstallManager::Execute() {
 
   ShowText("Reading the source files");
   files.ReadSourceInfoAll();
+  std::vector<TStagedFiles> itemOutputs;
   TStagedFiles outputs;
   Outputs = &outputs;
   struct TDone {
@@ -134,11 +154,13 @@ void TInstallManager::Execute() {
     ~TDone() { Outputs = nullptr; }
   } done{Outputs};
   ShowText("Writing the CD image");
-  files.ConvertAll();
+  ConvertItems(items, itemOutputs);
   ViewerManager().FillViewers(cd, files.Viewers);
 
   ShowText(Format("Writing %s", ConfigFileName));
   WriteOutput(ConfigFileName, [&](const std::string &file) { WriteRunConfig(files, file); });
+  for (TStagedFiles &item : itemOutputs)
+    item.Commit();
   outputs.Commit();
   // The checksums of the whole image as it now stands, for a run to refuse a damaged file.
   const std::string configDir = ConfigFileName.substr(0, ConfigFileName.find_last_of("\\/") + 1);

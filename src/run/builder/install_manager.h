@@ -15,6 +15,7 @@ namespace run {
 class TStagedFiles;
 class TCDRomManager;
 class TFileListManager;
+class TFileItem;
 class TFilesManager;
 class TRunCDRom;
 class TViewerManager;
@@ -33,6 +34,8 @@ public:
   TRunCDRom *CDRom = nullptr;
   // Run-time: the medium's files being written while Execute runs; none otherwise.
   TStagedFiles *Outputs = nullptr;
+  // Run-time: how many items' files Execute writes at once (0: one per processor).
+  unsigned Workers = 0;
 
   // Writes a file of the medium through write (given the name to write to): staged
   // in Outputs during a build, straight to path otherwise. The size written.
@@ -60,6 +63,9 @@ private:
   // Writes each instance's book card beside the sources and adds the card group.
   void AddBookCards();
   void WriteBookCard(const TComponent &card, const std::string &path) const;
+  // Writes the medium's copy of every item, several at once, each item's files
+  // staged in its own part of itemOutputs.
+  void ConvertItems(const std::vector<TFileItem *> &items, std::vector<TStagedFiles> &itemOutputs);
 };
 
 // Chooses CDRom and may adjust the manager before a build.
