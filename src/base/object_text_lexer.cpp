@@ -154,56 +154,82 @@ bool TObjectTextLexer::Refill() {
 
 bool TObjectTextLexer::SkipBlanks() {
   for (;;) {
-    while (Pos < LineEnd && static_cast<unsigned char>(Buffer[Pos]) <= ' ') ++Pos;
-    if (Pos < LineEnd) return true;
+    const char* p = Buffer + Pos;
+    const char* end = Buffer + LineEnd;
+    while (p < end && static_cast<unsigned char>(*p) <= ' ') ++p;
+    Pos = static_cast<std::size_t>(p - Buffer);
+    if (p < end) return true;
     if (!Refill()) return false;
   }
 }
 
+namespace {
+// The keyword an identifier spells in any letter case, or None.
+TObjectTextLexer::TKeyword KeywordOf(std::string_view word) {
+  using enum TObjectTextLexer::TKeyword;
+  static constexpr std::string_view Names[] = {"object", "inherited", "inline", "end", "item"};
+  static constexpr TObjectTextLexer::TKeyword Keywords[] = {Object, Inherited, Inline, End, Item};
+  if (word.size() < 3 || word.size() > 9) return None;  // the cheap common answer
+  for (std::size_t i = 0; i < std::size(Names); ++i)
+    if (SameText(word, Names[i])) return Keywords[i];
+  return None;
+}
+
+const char* Skip(const char* p, std::uint8_t cls) {
+  while (Is(*p, cls)) ++p;
+  return p;
+}
+} // namespace
+
+// The 0 byte after the data stops every run of a class.
 void TObjectTextLexer::NextToken() {
+  CurrentKeyword = TKeyword::None;
   if (!SkipBlanks()) {
     TokenStart = Pos;
     Current = TToken::End;
     return;
   }
   TokenStart = Pos;
-  const char c = Buffer[Pos];
+  const char* p = Buffer + Pos;
+  const char c = *p;
   if (Is(c, cIdentStart)) {
-    while (Is(Buffer[++Pos], cIdent)) {}
+    p = Skip(p + 1, cIdent);
     Current = TToken::Identifier;
+    CurrentKeyword = KeywordOf({Buffer + TokenStart, static_cast<std::size_t>(p - (Buffer + TokenStart))});
   } else if (c == '\'' || c == '#') {
     Current = TToken::String;
-  } else if (Is(c, cDigit) || (c == '-' && Is(Buffer[Pos + 1], cDigit))) {
-    while (Is(Buffer[++Pos], cDigit)) {}
+  } else if (Is(c, cDigit) || (c == '-' && Is(p[1], cDigit))) {
+    p = Skip(p + 1, cDigit);
     Current = TToken::Integer;
-    for (; Is(Buffer[Pos], cFloat); ++Pos) Current = TToken::Float;
+    if (Is(*p, cFloat)) {
+      p = Skip(p, cFloat);
+      Current = TToken::Float;
+    }
     FloatType = 0;
-    switch (Buffer[Pos] | 0x20) {
+    switch (*p | 0x20) {
     case 'c': case 'd': case 's':
-      FloatType = static_cast<char>(Buffer[Pos++] | 0x20);
+      FloatType = static_cast<char>(*p++ | 0x20);
       Current = TToken::Float;
       break;
     default: break;
     }
-  } else if (c == '$' && Is(Buffer[Pos + 1], cHex)) {
-    while (Is(Buffer[++Pos], cHex)) {}
+  } else if (c == '$' && Is(p[1], cHex)) {
+    p = Skip(p + 1, cHex);
     Current = TToken::HexInteger;
   } else {
-    ++Pos;
+    ++p;
     Current = TToken::Symbol;
   }
-}
-
-bool TObjectTextLexer::IsKeyword(std::string_view keyword) const {
-  return Current == TToken::Identifier && SameText(TokenText(), keyword);
+  Pos = static_cast<std::size_t>(p - Buffer);
 }
 
 void TObjectTextLexer::ExpectSymbol(char c) const {
   if (!IsSymbol(c)) throw EParserError(Format("''%s'' expected", std::string(1, c)));
 }
 
-void TObjectTextLexer::ExpectKeyword(const char* keyword) const {
-  if (!IsKeyword(keyword)) throw EParserError(Format("%s expected", std::string(keyword)));
+void TObjectTextLexer::ExpectKeyword(TKeyword keyword) const {
+  static constexpr const char* Names[] = {"", "object", "inherited", "inline", "end", "item"};
+  if (!IsKeyword(keyword)) throw EParserError(Format("%s expected", std::string(Names[static_cast<int>(keyword)])));
 }
 
 // Names are written as short strings in the binary form, so they hold 255 bytes.
@@ -214,6 +240,13 @@ std::string_view TObjectTextLexer::Identifier() const {
 
 std::int64_t TObjectTextLexer::Integer() const {
   if (Current == TToken::Integer) {
+    const bool negative = Buffer[TokenStart] == '-';
+    const std::size_t first = TokenStart + (negative ? 1 : 0);
+    if (Pos - first <= 18) {  // cannot overflow
+      std::int64_t v = 0;
+      for (std::size_t i = first; i < Pos; ++i) v = v * 10 + (Buffer[i] - '0');
+      return negative ? -v : v;
+    }
     std::int64_t v = 0;
     const auto [end, ec] = std::from_chars(Buffer + TokenStart, Buffer + Pos, v);
     if (ec != std::errc() || end != Buffer + Pos) Error("Invalid property value");
