@@ -164,15 +164,24 @@ bool TObjectTextLexer::SkipBlanks() {
 }
 
 namespace {
+// Whether word is keyword (lower-case letters) in any letter case: setting bit 5 turns
+// only the upper-case letters of an identifier into lower-case ones.
+bool SameKeyword(const char* word, std::string_view keyword) {
+  for (std::size_t i = 0; i < keyword.size(); ++i)
+    if ((word[i] | 0x20) != keyword[i]) return false;
+  return true;
+}
+
 // The keyword an identifier spells in any letter case, or None.
-TObjectTextLexer::TKeyword KeywordOf(std::string_view word) {
+TObjectTextLexer::TKeyword KeywordOf(const char* word, std::size_t length) {
   using enum TObjectTextLexer::TKeyword;
-  static constexpr std::string_view Names[] = {"object", "inherited", "inline", "end", "item"};
-  static constexpr TObjectTextLexer::TKeyword Keywords[] = {Object, Inherited, Inline, End, Item};
-  if (word.size() < 3 || word.size() > 9) return None;  // the cheap common answer
-  for (std::size_t i = 0; i < std::size(Names); ++i)
-    if (SameText(word, Names[i])) return Keywords[i];
-  return None;
+  switch (length) {
+  case 3: return SameKeyword(word, "end") ? End : None;
+  case 4: return SameKeyword(word, "item") ? Item : None;
+  case 6: return SameKeyword(word, "object") ? Object : SameKeyword(word, "inline") ? Inline : None;
+  case 9: return SameKeyword(word, "inherited") ? Inherited : None;
+  default: return None;
+  }
 }
 
 const char* Skip(const char* p, std::uint8_t cls) {
@@ -184,18 +193,24 @@ const char* Skip(const char* p, std::uint8_t cls) {
 // The 0 byte after the data stops every run of a class.
 void TObjectTextLexer::NextToken() {
   CurrentKeyword = TKeyword::None;
-  if (!SkipBlanks()) {
-    TokenStart = Pos;
-    Current = TToken::End;
-    return;
+  const char* p = Buffer + Pos;
+  const char* lineEnd = Buffer + LineEnd;
+  while (p < lineEnd && static_cast<unsigned char>(*p) <= ' ') ++p;
+  Pos = static_cast<std::size_t>(p - Buffer);
+  if (p == lineEnd) {  // the window's lines are done
+    if (!SkipBlanks()) {
+      TokenStart = Pos;
+      Current = TToken::End;
+      return;
+    }
+    p = Buffer + Pos;
   }
   TokenStart = Pos;
-  const char* p = Buffer + Pos;
   const char c = *p;
   if (Is(c, cIdentStart)) {
     p = Skip(p + 1, cIdent);
     Current = TToken::Identifier;
-    CurrentKeyword = KeywordOf({Buffer + TokenStart, static_cast<std::size_t>(p - (Buffer + TokenStart))});
+    CurrentKeyword = KeywordOf(Buffer + TokenStart, static_cast<std::size_t>(p - (Buffer + TokenStart)));
   } else if (c == '\'' || c == '#') {
     Current = TToken::String;
   } else if (Is(c, cDigit) || (c == '-' && Is(p[1], cDigit))) {
