@@ -278,10 +278,11 @@ void RegisterRawProperty(const std::string& name, TRawPropertyScanner scanner) {
 }
 
 TRawPropertyScanner FindRawProperty(std::string_view path) {
-  if (RawProperties().empty()) return nullptr;
+  const auto& list = RawProperties();
+  if (list.empty()) return nullptr;
   const std::size_t dot = path.rfind('.');
   const std::string_view name = dot == std::string_view::npos ? path : path.substr(dot + 1);
-  for (const auto& entry : RawProperties())
+  for (const auto& entry : list)
     if (SameText(entry.first, name)) return entry.second;
   return nullptr;
 }

@@ -32,11 +32,19 @@ const TPropInfo& FindProp(const TPersistent& instance, std::string_view name) {
   return *prop;
 }
 
-// Written texts hold an object's properties in their declared order: the one after
-// the property set last is tried first, by its exact spelling, before the hash.
+// Written texts hold an object's properties in their declared order, skipping those
+// at their defaults, and set a sub-object's properties one after another: the
+// property set last and the few after it are tried first, by their exact spelling,
+// before the hash.
 const TPropInfo& FindProp(const TPersistent& instance, std::string_view name, std::size_t& next) {
   const std::vector<TPropInfo>& props = instance.ClassType().Properties;
-  const TPropInfo& prop = next < props.size() && props[next].Name == name ? props[next] : FindProp(instance, name);
+  const std::size_t first = next == 0 ? 0 : next - 1;
+  for (std::size_t i = first; i < props.size() && i < first + 8; ++i)
+    if (props[i].Name == name) {
+      next = i + 1;
+      return props[i];
+    }
+  const TPropInfo& prop = FindProp(instance, name);
   next = static_cast<std::size_t>(&prop - props.data()) + 1;
   return prop;
 }

@@ -152,11 +152,18 @@ bool TObjectTextLexer::Refill() {
   return true;
 }
 
+namespace {
+// The first byte from p on that is not a blank, or end.
+const char* SkipBlankRun(const char* p, const char* end) {
+  while (p < end && static_cast<unsigned char>(*p) <= ' ') ++p;
+  return p;
+}
+} // namespace
+
 bool TObjectTextLexer::SkipBlanks() {
   for (;;) {
-    const char* p = Buffer + Pos;
+    const char* p = SkipBlankRun(Buffer + Pos, Buffer + LineEnd);
     const char* end = Buffer + LineEnd;
-    while (p < end && static_cast<unsigned char>(*p) <= ' ') ++p;
     Pos = static_cast<std::size_t>(p - Buffer);
     if (p < end) return true;
     if (!Refill()) return false;
@@ -193,9 +200,8 @@ const char* Skip(const char* p, std::uint8_t cls) {
 // The 0 byte after the data stops every run of a class.
 void TObjectTextLexer::NextToken() {
   CurrentKeyword = TKeyword::None;
-  const char* p = Buffer + Pos;
+  const char* p = SkipBlankRun(Buffer + Pos, Buffer + LineEnd);
   const char* lineEnd = Buffer + LineEnd;
-  while (p < lineEnd && static_cast<unsigned char>(*p) <= ' ') ++p;
   Pos = static_cast<std::size_t>(p - Buffer);
   if (p == lineEnd) {  // the window's lines are done
     if (!SkipBlanks()) {
