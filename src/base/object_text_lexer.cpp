@@ -83,6 +83,47 @@ bool ParseCurrency(std::string_view text, std::int64_t& result) {
   return true;
 }
 
+// A float text of the plain form [-]digits[.digits][(e|E)[+|-]digits] with at most 15
+// significant digits and a power of ten within 22: its value, exact as from_chars
+// gives it, since both the digits and the power are doubles exactly and one
+// multiplication or division rounds correctly. False for every other text.
+bool FastFloat(const char* p, const char* end, double& result) {
+  static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  std::uint64_t digits = 0;
+  int significant = 0, exponent = 0;
+  const auto take = [&](bool fraction) {
+    const char* start = p;
+    for (; p < end && Is(*p, cDigit); ++p) {
+      if (digits != 0 || *p != '0') {
+        if (++significant > 15) return false;
+        digits = digits * 10 + static_cast<unsigned>(*p - '0');
+      }
+      if (fraction) --exponent;
+    }
+    return p > start;
+  };
+  if (!take(false)) return false;
+  if (p < end && *p == '.' && !(++p, take(true))) return false;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    const bool negExp = p < end && *p == '-';
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    int e = 0;
+    const char* start = p;
+    for (; p < end && Is(*p, cDigit) && p - start < 3; ++p) e = e * 10 + (*p - '0');
+    if (p == start) return false;
+    exponent += negExp ? -e : e;
+  }
+  if (p != end || exponent < -22 || exponent > 22) return false;
+  const double m = static_cast<double>(digits);
+  result = exponent >= 0 ? m * Powers[exponent] : m / Powers[-exponent];
+  if (negative) result = -result;
+  return true;
+}
+
 // The digits of a float text's significand from its first non-zero one on.
 int SignificantDigits(std::string_view text) {
   int count = 0;
@@ -299,8 +340,10 @@ void TObjectTextLexer::Float(TValueNode& value) const {
     }
   }
   double d = 0;
-  const auto [stop, ec] = std::from_chars(begin, end, d);
-  if (ec != std::errc() || stop != end) Error("Invalid property value");
+  if (!FastFloat(begin, end, d)) {
+    const auto [stop, ec] = std::from_chars(begin, end, d);
+    if (ec != std::errc() || stop != end) Error("Invalid property value");
+  }
   switch (FloatType) {
   case 's': {
     float f = 0;
