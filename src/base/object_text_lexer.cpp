@@ -1,6 +1,7 @@
 #include "base/object_text_lexer.h"
 
 #include <array>
+#include <cfloat>
 #include <charconv>
 #include <cstring>
 
@@ -88,6 +89,8 @@ bool ParseCurrency(std::string_view text, std::int64_t& result) {
 // gives it, since both the digits and the power are doubles exactly and one
 // multiplication or division rounds correctly. False for every other text.
 bool FastFloat(const char* p, const char* end, double& result) {
+  // Exact only where double arithmetic rounds to double at each step.
+  if (FLT_EVAL_METHOD != 0) return false;
   static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const bool negative = p < end && *p == '-';
