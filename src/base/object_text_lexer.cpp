@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cstring>
+#include <type_traits>
 
 #include "base/codepage.h"
 #include "base/float80.h"
@@ -85,26 +86,25 @@ bool ParseCurrency(std::string_view text, std::int64_t& result) {
 }
 
 // A float text of the plain form [-]digits[.digits][(e|E)[+|-]digits] with at most 15
-// significant digits and a power of ten within 22: its value, exact as from_chars
-// gives it, since both the digits and the power are doubles exactly and one
-// multiplication or division rounds correctly. False for every other text.
-bool FastFloat(const char* p, const char* end, double& result) {
-  // Exact only where double arithmetic rounds to double at each step.
-  if (FLT_EVAL_METHOD != 0) return false;
-  static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  const bool negative = p < end && *p == '-';
-  if (negative) ++p;
-  std::uint64_t digits = 0;
-  int significant = 0, exponent = 0;
+// significant digits and a power of ten within 22, as those digits and that power.
+// False for every other text.
+struct TPlainFloat {
+  std::uint64_t Digits = 0;
+  int Significant = 0;
+  int Exponent = 0;
+  bool Negative = false;
+};
+bool ScanPlainFloat(const char* p, const char* end, TPlainFloat& f) {
+  f.Negative = p < end && *p == '-';
+  if (f.Negative) ++p;
   const auto take = [&](bool fraction) {
     const char* start = p;
     for (; p < end && Is(*p, cDigit); ++p) {
-      if (digits != 0 || *p != '0') {
-        if (++significant > 15) return false;
-        digits = digits * 10 + static_cast<unsigned>(*p - '0');
+      if (f.Digits != 0 || *p != '0') {
+        if (++f.Significant > 15) return false;
+        f.Digits = f.Digits * 10 + static_cast<unsigned>(*p - '0');
       }
-      if (fraction) --exponent;
+      if (fraction) --f.Exponent;
     }
     return p > start;
   };
@@ -112,18 +112,30 @@ bool FastFloat(const char* p, const char* end, double& result) {
   if (p < end && *p == '.' && !(++p, take(true))) return false;
   if (p < end && (*p == 'e' || *p == 'E')) {
     ++p;
-    const bool negExp = p < end && *p == '-';
+    const bool negative = p < end && *p == '-';
     if (p < end && (*p == '+' || *p == '-')) ++p;
     int e = 0;
     const char* start = p;
     for (; p < end && Is(*p, cDigit) && p - start < 3; ++p) e = e * 10 + (*p - '0');
     if (p == start) return false;
-    exponent += negExp ? -e : e;
+    f.Exponent += negative ? -e : e;
   }
-  if (p != end || exponent < -22 || exponent > 22) return false;
-  const double m = static_cast<double>(digits);
-  result = exponent >= 0 ? m * Powers[exponent] : m / Powers[-exponent];
-  if (negative) result = -result;
+  return p == end && f.Exponent >= -22 && f.Exponent <= 22;
+}
+
+// The value of a plain float text as from_chars gives it, when the digits and the
+// power of ten are both exact in T: one multiplication or division then rounds
+// correctly. Exact only where arithmetic rounds to T at each step.
+template <class T> bool FastFloat(const TPlainFloat& f, T& result) {
+  static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr bool single = std::is_same_v<T, float>;
+  if (FLT_EVAL_METHOD != 0 || f.Digits > (single ? 1u << 24 : std::uint64_t{1} << 53)) return false;
+  if (f.Exponent < (single ? -10 : -22) || f.Exponent > (single ? 10 : 22)) return false;
+  const T m = static_cast<T>(f.Digits);
+  const T power = static_cast<T>(Powers[f.Exponent < 0 ? -f.Exponent : f.Exponent]);
+  result = f.Exponent >= 0 ? m * power : m / power;
+  if (f.Negative) result = -result;
   return true;
 }
 
@@ -342,16 +354,22 @@ void TObjectTextLexer::Float(TValueNode& value) const {
       return;
     }
   }
+  // A plain text is a valid one: from_chars is needed only to check other texts, or
+  // for values the exact arithmetic cannot give.
+  TPlainFloat plain;
+  const bool isPlain = ScanPlainFloat(begin, end, plain);
   double d = 0;
-  if (!FastFloat(begin, end, d)) {
+  if (!isPlain || (FloatType != 's' && !FastFloat(plain, d))) {
     const auto [stop, ec] = std::from_chars(begin, end, d);
     if (ec != std::errc() || stop != end) Error("Invalid property value");
   }
   switch (FloatType) {
   case 's': {
     float f = 0;
-    const auto [fstop, fec] = std::from_chars(begin, end, f);
-    if (fec != std::errc() || fstop != end) Error("Invalid property value");
+    if (!isPlain || !FastFloat(plain, f)) {
+      const auto [fstop, fec] = std::from_chars(begin, end, f);
+      if (fec != std::errc() || fstop != end) Error("Invalid property value");
+    }
     value.Type = TValueType::vaSingle;
     value.Float = f;
     return;

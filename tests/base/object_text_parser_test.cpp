@@ -114,11 +114,12 @@ TEST(TextParser, ReadsFloatsOfEachTypeWithAPoint) {
 }
 
 // Short plain texts are read without from_chars; every text must still give the
-// double that from_chars gives, to the last bit, the sign of zero included.
+// double (or with `s` the single) that from_chars gives, to the last bit, the sign of
+// zero included.
 TEST(TextParser, ReadsFloatsAsTheNearestDoubleToTheLastBit) {
   std::vector<std::string> texts = {"0.1", "-0.0", "0.0", "123456789012345.0", "1234567890123456.0", "1e22", "1e23",
                                     "1.5e-22", "1.5e-23", "9007199254740993.0", "0.000001", "2.", "00012.50",
-                                    "999999999999999e22", "1E+022", "2.2250738585072014e-308", "1.7976931348623157E308"};
+                                    "999999999999999e22", "1E+022", "2.2250738585072014e-308", "1.7976931348623157E308", "16777217.0", "3.4028235e38"};
   std::mt19937_64 random(17);
   for (int i = 0; i < 2000; ++i) {
     std::string digits = std::to_string(random() % 1000000000000000000u).substr(0, 1 + random() % 17);
@@ -131,14 +132,20 @@ TEST(TextParser, ReadsFloatsAsTheNearestDoubleToTheLastBit) {
     texts.push_back((random() % 2 ? "-" : "") + digits);
   }
   for (const std::string& text : texts) {
-    TMemoryStream in("object T\n A = " + text + "\nend\n");
+    float single = 0;
+    const bool singleFits = std::from_chars(text.data(), text.data() + text.size(), single).ec == std::errc();
+    TMemoryStream in("object T\n A = " + text + "\n" + (singleFits ? " B = " + text + "s\n" : "") + "end\n");
     TObjectTextParser parser(in);
     TEventLog log;
     parser.ParseObject(log);
-    const TValueNode& value = std::get<TPropertyValue>(log.Events.at(1)).Value;
     double expected = 0;
     std::from_chars(text.data(), text.data() + text.size(), expected);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(value.Float), std::bit_cast<std::uint64_t>(expected)) << text;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(std::get<TPropertyValue>(log.Events.at(1)).Value.Float),
+              std::bit_cast<std::uint64_t>(expected)) << text;
+    if (singleFits) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(std::get<TPropertyValue>(log.Events.at(2)).Value.Float),
+                std::bit_cast<std::uint64_t>(static_cast<double>(single))) << text << "s";
+    }
   }
 }
 
