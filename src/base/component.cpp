@@ -21,6 +21,10 @@ TComponent::TComponent(TComponent* owner) {
 }
 
 TComponent::~TComponent() {
+  // Nothing is looked up by name in an owner that is going: its components need not
+  // each take their name out of the index.
+  FNameSlots.clear();
+  FNamed = 0;
   // Owned components go last first, so each finds its owner's list intact.
   while (!FComponents.empty()) delete FComponents.back();
   if (FOwner) FOwner->RemoveComponent(this);
@@ -40,13 +44,15 @@ bool IsValidIdent(const std::string& name) {
 void TComponent::SetName(const std::string& name) {
   if (name == FName) return;
   if (!name.empty() && !IsValidIdent(name)) throw Exception(Format("%s is not a valid component name", name));
-  if (FOwner && !name.empty()) {
-    const TComponent* other = FOwner->FindComponent(name);
+  const std::size_t hash = TextHash(name);
+  if (FOwner && !name.empty() && FOwner->FNamed != 0) {
+    const TComponent* other = FOwner->IndexFind(name, hash);
     if (other && other != this) throw Exception(Format("A component named %s already exists", name));
   }
-  if (FOwner && !FName.empty()) FOwner->FNameIndex.erase(FName);
+  if (FOwner && !FName.empty()) FOwner->IndexErase(this);
   FName = name;
-  if (FOwner && !FName.empty()) FOwner->FNameIndex.emplace(FName, this);
+  FNameHash = hash;
+  if (FOwner && !FName.empty()) FOwner->IndexInsert(this);
 }
 
 int TComponent::ComponentIndex() const {
@@ -67,9 +73,53 @@ void TComponent::SetComponentIndex(int index) {
 }
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
-  if (name.empty()) return nullptr;
-  const auto it = FNameIndex.find(name);
-  return it == FNameIndex.end() ? nullptr : it->second;
+  if (name.empty() || FNamed == 0) return nullptr;
+  return IndexFind(name, TextHash(name));
+}
+
+TComponent* TComponent::IndexFind(std::string_view name, std::size_t hash) const {
+  const std::size_t mask = FNameSlots.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    TComponent* c = FNameSlots[i];
+    if (!c || (c->FNameHash == hash && SameText(c->FName, name))) return c;
+  }
+}
+
+void TComponent::IndexInsert(TComponent* component) {
+  if (2 * (FNamed + 1) > FNameSlots.size()) {
+    std::vector<TComponent*> old(std::max<std::size_t>(16, 2 * FNameSlots.size()), nullptr);
+    old.swap(FNameSlots);
+    FNamed = 0;
+    for (TComponent* c : old)
+      if (c) IndexInsert(c);
+  }
+  const std::size_t mask = FNameSlots.size() - 1;
+  std::size_t i = component->FNameHash & mask;
+  while (FNameSlots[i]) i = (i + 1) & mask;
+  FNameSlots[i] = component;
+  ++FNamed;
+}
+
+// Takes the component out and moves the entries of its probe run that follow back
+// into the gap, so that every entry stays reachable from its home slot.
+void TComponent::IndexErase(const TComponent* component) {
+  if (FNamed == 0) return;
+  const std::size_t mask = FNameSlots.size() - 1;
+  std::size_t gap = component->FNameHash & mask;
+  while (FNameSlots[gap] != component) {
+    if (!FNameSlots[gap]) return;
+    gap = (gap + 1) & mask;
+  }
+  for (std::size_t j = (gap + 1) & mask; FNameSlots[j]; j = (j + 1) & mask) {
+    const std::size_t home = FNameSlots[j]->FNameHash & mask;
+    // The entry at j stays when its home lies cyclically in (gap, j].
+    const bool stays = gap <= j ? gap < home && home <= j : gap < home || home <= j;
+    if (stays) continue;
+    FNameSlots[gap] = FNameSlots[j];
+    gap = j;
+  }
+  FNameSlots[gap] = nullptr;
+  --FNamed;
 }
 
 void TComponent::InsertComponent(TComponent* component) {
@@ -78,7 +128,7 @@ void TComponent::InsertComponent(TComponent* component) {
     throw Exception(Format("A component named %s already exists", component->FName));
   FComponents.push_back(component);
   component->FOwner = this;
-  if (!component->FName.empty()) FNameIndex.emplace(component->FName, component);
+  if (!component->FName.empty()) IndexInsert(component);
 }
 
 void TComponent::RemoveComponent(TComponent* component) {
@@ -87,7 +137,7 @@ void TComponent::RemoveComponent(TComponent* component) {
   auto it = std::find(FComponents.rbegin(), FComponents.rend(), component);
   if (it == FComponents.rend()) return;
   FComponents.erase(std::next(it).base());
-  if (!component->FName.empty()) FNameIndex.erase(component->FName);
+  if (!component->FName.empty()) IndexErase(component);
   component->FOwner = nullptr;
 }
 

@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "base/persistent.h"
@@ -59,20 +58,20 @@ public:
   virtual void GetChildren(const std::function<void(TComponent*)>& proc) const;
 
 private:
-  // Hashing and comparing names without regard to ASCII case, as FindComponent does.
-  struct TNameHash {
-    std::size_t operator()(std::string_view name) const { return TextHash(name); }
-  };
-  struct TNameEqual {
-    bool operator()(std::string_view a, std::string_view b) const { return SameText(a, b); }
-  };
+  // The named components of FComponents, so that finding one (and checking a new
+  // child's name) does not scan them all: an open-addressing table by TextHash of
+  // the name, linear probing, at most half full, empty while nothing is named. A
+  // flat table rather than a node per name, as a component may own thousands.
+  TComponent* IndexFind(std::string_view name, std::size_t hash) const;
+  void IndexInsert(TComponent* component);
+  void IndexErase(const TComponent* component);
 
   std::string FName;
+  std::size_t FNameHash = 0;  // TextHash(FName)
   TComponent* FOwner = nullptr;
   std::vector<TComponent*> FComponents;
-  // The named components of FComponents by name, so that finding one (and checking a
-  // new child's name) does not scan them all; keys view the components' own names.
-  std::unordered_map<std::string_view, TComponent*, TNameHash, TNameEqual> FNameIndex;
+  std::vector<TComponent*> FNameSlots;
+  std::size_t FNamed = 0;  // of FNameSlots
   bool FSubComponent = false;
   bool FLoading = false;
 };

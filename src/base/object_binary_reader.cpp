@@ -266,6 +266,11 @@ std::vector<std::pair<std::string, TRawPropertyScanner>>& RawProperties() {
   return list;
 }
 
+// Bit n set when a registered name has n bytes (63: that many or more), so that the
+// names of most properties are told apart by their length alone.
+std::uint64_t RawNameLengths = 0;
+std::uint64_t LengthBit(std::size_t length) { return std::uint64_t{1} << std::min<std::size_t>(length, 63); }
+
 } // namespace
 
 void RegisterRawProperty(const std::string& name, TRawPropertyScanner scanner) {
@@ -275,11 +280,13 @@ void RegisterRawProperty(const std::string& name, TRawPropertyScanner scanner) {
       return;
     }
   RawProperties().emplace_back(name, scanner);
+  RawNameLengths |= LengthBit(name.size());
 }
 
 TRawPropertyScanner FindRawProperty(std::string_view path) {
   const std::size_t dot = path.rfind('.');
   const std::string_view name = dot == std::string_view::npos ? path : path.substr(dot + 1);
+  if ((RawNameLengths & LengthBit(name.size())) == 0) return nullptr;
   for (const auto& entry : RawProperties())
     if (SameText(entry.first, name)) return entry.second;
   return nullptr;

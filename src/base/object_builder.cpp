@@ -32,6 +32,23 @@ const TPropInfo& FindProp(const TPersistent& instance, std::string_view name) {
   return *prop;
 }
 
+// Written texts hold an object's properties in their declared order, skipping those
+// at their defaults, and set a sub-object's properties one after another: the
+// property set last and the few after it are tried first, by their exact spelling,
+// before the hash.
+const TPropInfo& FindProp(const TPersistent& instance, std::string_view name, std::size_t& next) {
+  const std::vector<TPropInfo>& props = instance.ClassType().Properties;
+  const std::size_t first = next == 0 ? 0 : next - 1;
+  for (std::size_t i = first; i < props.size() && i < first + 8; ++i)
+    if (props[i].Name == name) {
+      next = i + 1;
+      return props[i];
+    }
+  const TPropInfo& prop = FindProp(instance, name);
+  next = static_cast<std::size_t>(&prop - props.data()) + 1;
+  return prop;
+}
+
 std::int64_t SetValue(const TPropInfo& prop, const TValueNode& value) {
   std::uint64_t mask = 0;
   for (const std::string& member : value.Set) {
@@ -50,26 +67,30 @@ void ApplyCollection(TCollection& collection, const TValueNode& value, TDeferRef
   collection.Clear();
   for (const TCollectionItemValue& item : value.Items) {
     TCollectionItem* created = collection.Add();
-    for (const TPropertyValue& p : item.Properties) ApplyPropertyValue(*created, p.Path, p.Value, defer, context);
+    std::size_t next = 0;
+    for (const TPropertyValue& p : item.Properties) ApplyPropertyValue(*created, p.Path, p.Value, defer, context, &next);
   }
 }
 
 } // namespace
 
 void ApplyPropertyValue(TPersistent& instance, const std::string& path, const TValueNode& value,
-                        TDeferReference defer, void* context) {
+                        TDeferReference defer, void* context, std::size_t* nextProp) {
   TPersistent* target = &instance;
   std::string_view rest = path;
   for (std::size_t dot; (dot = rest.find('.')) != std::string_view::npos; rest.remove_prefix(dot + 1)) {
-    const TPropInfo& step = FindProp(*target, rest.substr(0, dot));
+    const TPropInfo& step = nextProp ? FindProp(*target, rest.substr(0, dot), *nextProp) : FindProp(*target, rest.substr(0, dot));
     TPersistent* next = step.Kind == TPropKind::Object ? step.GetObj(*target) : nullptr;
     if (!next) Fail("Invalid property path");
     target = next;
+    nextProp = nullptr;  // the hint is of the instance's own properties
   }
-  const TPropInfo& prop = FindProp(*target, rest);
+  const TPropInfo& prop = nextProp ? FindProp(*target, rest, *nextProp) : FindProp(*target, rest);
   const TValueType type = value.Type;
   switch (prop.Kind) {
-  case TPropKind::String: return prop.SetStr(*target, detail::AnsiStringValue(value));
+  case TPropKind::String:
+    if (type == TValueType::vaString) return prop.SetStr(*target, value.Str);
+    return prop.SetStr(*target, detail::AnsiStringValue(value));
   case TPropKind::WideString:
     if (type == TValueType::vaWString) return prop.SetWStr(*target, value.WStr);
     if (type != TValueType::vaString) detail::InvalidPropertyValue();
@@ -128,7 +149,8 @@ TComponent* TObjectBuilder::CreateChild(const TObjectHeader& header, TComponent*
     if (!existing) throw Exception(Format("Ancestor for '%s' not found", header.Name));
     return existing;
   }
-  const TClassInfo* cls = nullptr;
+  // Siblings mostly share their class: the last one found is kept by its spelling.
+  const TClassInfo* cls = header.ClassName == FChildClassName ? FChildClass : nullptr;
   for (const TClassInfo* c = &FTop->ClassType(); c && !cls; c = c->Parent)
     for (const TClassInfo* part : c->PartClasses)
       if (SameText(part->Name, header.ClassName)) {
@@ -137,6 +159,10 @@ TComponent* TObjectBuilder::CreateChild(const TObjectHeader& header, TComponent*
       }
   if (!cls) cls = FindClass(header.ClassName);
   if (!cls || !cls->IsComponent || !cls->Create) throw Exception(Format("Class %s not found", header.ClassName));
+  if (cls != FChildClass) {
+    FChildClass = cls;
+    FChildClassName = header.ClassName;
+  }
   auto* child = static_cast<TComponent*>(cls->Create(owner));
   FCreated.push_back(child);
   child->SetParentItem(parent);
@@ -164,6 +190,7 @@ void TObjectBuilder::BeginObject(const TObjectHeader& header) {
   }
   object->SetLoading(true);
   FStack.push_back(object);
+  FNextProp = 0;
 }
 
 void TObjectBuilder::Property(const std::string& path, const TValueNode& value) {
@@ -174,7 +201,7 @@ void TObjectBuilder::Property(const std::string& path, const TValueNode& value) 
                          auto* builder = static_cast<TObjectBuilder*>(self);
                          builder->FFixups.push_back({&instance, &prop, name, builder->FStack.back()->Name()});
                        },
-                       this);
+                       this, &FNextProp);
   } catch (const EAbort&) {
     throw;
   } catch (const Exception& e) {

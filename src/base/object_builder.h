@@ -46,14 +46,19 @@ private:
   std::vector<TComponent*> FCreated;    // children created in this block, in order
   std::vector<TComponent*> FCompleted;  // objects other than the top, as their blocks end
   std::vector<TFixup> FFixups;
+  std::size_t FNextProp = 0;  // where the current object's next property is looked for first
+  const TClassInfo* FChildClass = nullptr;  // the class of the last child created
+  std::string FChildClassName;              // as its block spelt it
 };
 
 // Sets one property of instance from a value: path may be dotted through
 // sub-objects. References are not set but handed to defer(instance, prop, name).
 // Failures raise "Property does not exist", "Invalid property path" or "Invalid
-// property value".
+// property value". nextProp, when given, is the index in instance's class of the
+// property after the one set last, kept from call to call: the property there is
+// tried first.
 using TDeferReference = void (*)(void* context, TPersistent& instance, const TPropInfo& prop, const std::string& name);
 void ApplyPropertyValue(TPersistent& instance, const std::string& path, const TValueNode& value,
-                        TDeferReference defer, void* context);
+                        TDeferReference defer, void* context, std::size_t* nextProp = nullptr);
 
 } // namespace run

@@ -1,8 +1,10 @@
 #include "base/object_text_lexer.h"
 
 #include <array>
+#include <cfloat>
 #include <charconv>
 #include <cstring>
+#include <type_traits>
 
 #include "base/codepage.h"
 #include "base/float80.h"
@@ -83,6 +85,60 @@ bool ParseCurrency(std::string_view text, std::int64_t& result) {
   return true;
 }
 
+// A float text of the plain form [-]digits[.digits][(e|E)[+|-]digits] with at most 15
+// significant digits and a power of ten within 22, as those digits and that power.
+// False for every other text.
+struct TPlainFloat {
+  std::uint64_t Digits = 0;
+  int Significant = 0;
+  int Exponent = 0;
+  bool Negative = false;
+};
+bool ScanPlainFloat(const char* p, const char* end, TPlainFloat& f) {
+  f.Negative = p < end && *p == '-';
+  if (f.Negative) ++p;
+  const auto take = [&](bool fraction) {
+    const char* start = p;
+    for (; p < end && Is(*p, cDigit); ++p) {
+      if (f.Digits != 0 || *p != '0') {
+        if (++f.Significant > 15) return false;
+        f.Digits = f.Digits * 10 + static_cast<unsigned>(*p - '0');
+      }
+      if (fraction) --f.Exponent;
+    }
+    return p > start;
+  };
+  if (!take(false)) return false;
+  if (p < end && *p == '.' && !(++p, take(true))) return false;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    int e = 0;
+    const char* start = p;
+    for (; p < end && Is(*p, cDigit) && p - start < 3; ++p) e = e * 10 + (*p - '0');
+    if (p == start) return false;
+    f.Exponent += negative ? -e : e;
+  }
+  return p == end && f.Exponent >= -22 && f.Exponent <= 22;
+}
+
+// The value of a plain float text as from_chars gives it, when the digits and the
+// power of ten are both exact in T: one multiplication or division then rounds
+// correctly. Exact only where arithmetic rounds to T at each step.
+template <class T> bool FastFloat(const TPlainFloat& f, T& result) {
+  static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr bool single = std::is_same_v<T, float>;
+  if (FLT_EVAL_METHOD != 0 || f.Digits > (single ? 1u << 24 : std::uint64_t{1} << 53)) return false;
+  if (f.Exponent < (single ? -10 : -22) || f.Exponent > (single ? 10 : 22)) return false;
+  const T m = static_cast<T>(f.Digits);
+  const T power = static_cast<T>(Powers[f.Exponent < 0 ? -f.Exponent : f.Exponent]);
+  result = f.Exponent >= 0 ? m * power : m / power;
+  if (f.Negative) result = -result;
+  return true;
+}
+
 // The digits of a float text's significand from its first non-zero one on.
 int SignificantDigits(std::string_view text) {
   int count = 0;
@@ -152,58 +208,105 @@ bool TObjectTextLexer::Refill() {
   return true;
 }
 
+namespace {
+// The first byte from p on that is not a blank, or end.
+const char* SkipBlankRun(const char* p, const char* end) {
+  while (p < end && static_cast<unsigned char>(*p) <= ' ') ++p;
+  return p;
+}
+} // namespace
+
 bool TObjectTextLexer::SkipBlanks() {
   for (;;) {
-    while (Pos < LineEnd && static_cast<unsigned char>(Buffer[Pos]) <= ' ') ++Pos;
-    if (Pos < LineEnd) return true;
+    const char* p = SkipBlankRun(Buffer + Pos, Buffer + LineEnd);
+    const char* end = Buffer + LineEnd;
+    Pos = static_cast<std::size_t>(p - Buffer);
+    if (p < end) return true;
     if (!Refill()) return false;
   }
 }
 
+namespace {
+// Whether word is keyword (lower-case letters) in any letter case: setting bit 5 turns
+// only the upper-case letters of an identifier into lower-case ones.
+bool SameKeyword(const char* word, std::string_view keyword) {
+  for (std::size_t i = 0; i < keyword.size(); ++i)
+    if ((word[i] | 0x20) != keyword[i]) return false;
+  return true;
+}
+
+// The keyword an identifier spells in any letter case, or None.
+TObjectTextLexer::TKeyword KeywordOf(const char* word, std::size_t length) {
+  using enum TObjectTextLexer::TKeyword;
+  switch (length) {
+  case 3: return SameKeyword(word, "end") ? End : None;
+  case 4: return SameKeyword(word, "item") ? Item : None;
+  case 6: return SameKeyword(word, "object") ? Object : SameKeyword(word, "inline") ? Inline : None;
+  case 9: return SameKeyword(word, "inherited") ? Inherited : None;
+  default: return None;
+  }
+}
+
+const char* Skip(const char* p, std::uint8_t cls) {
+  while (Is(*p, cls)) ++p;
+  return p;
+}
+} // namespace
+
+// The 0 byte after the data stops every run of a class.
 void TObjectTextLexer::NextToken() {
-  if (!SkipBlanks()) {
-    TokenStart = Pos;
-    Current = TToken::End;
-    return;
+  CurrentKeyword = TKeyword::None;
+  const char* p = SkipBlankRun(Buffer + Pos, Buffer + LineEnd);
+  const char* lineEnd = Buffer + LineEnd;
+  Pos = static_cast<std::size_t>(p - Buffer);
+  if (p == lineEnd) {  // the window's lines are done
+    if (!SkipBlanks()) {
+      TokenStart = Pos;
+      Current = TToken::End;
+      return;
+    }
+    p = Buffer + Pos;
   }
   TokenStart = Pos;
-  const char c = Buffer[Pos];
+  const char c = *p;
   if (Is(c, cIdentStart)) {
-    while (Is(Buffer[++Pos], cIdent)) {}
+    p = Skip(p + 1, cIdent);
     Current = TToken::Identifier;
+    CurrentKeyword = KeywordOf(Buffer + TokenStart, static_cast<std::size_t>(p - (Buffer + TokenStart)));
   } else if (c == '\'' || c == '#') {
     Current = TToken::String;
-  } else if (Is(c, cDigit) || (c == '-' && Is(Buffer[Pos + 1], cDigit))) {
-    while (Is(Buffer[++Pos], cDigit)) {}
+  } else if (Is(c, cDigit) || (c == '-' && Is(p[1], cDigit))) {
+    p = Skip(p + 1, cDigit);
     Current = TToken::Integer;
-    for (; Is(Buffer[Pos], cFloat); ++Pos) Current = TToken::Float;
+    if (Is(*p, cFloat)) {
+      p = Skip(p, cFloat);
+      Current = TToken::Float;
+    }
     FloatType = 0;
-    switch (Buffer[Pos] | 0x20) {
+    switch (*p | 0x20) {
     case 'c': case 'd': case 's':
-      FloatType = static_cast<char>(Buffer[Pos++] | 0x20);
+      FloatType = static_cast<char>(*p++ | 0x20);
       Current = TToken::Float;
       break;
     default: break;
     }
-  } else if (c == '$' && Is(Buffer[Pos + 1], cHex)) {
-    while (Is(Buffer[++Pos], cHex)) {}
+  } else if (c == '$' && Is(p[1], cHex)) {
+    p = Skip(p + 1, cHex);
     Current = TToken::HexInteger;
   } else {
-    ++Pos;
+    ++p;
     Current = TToken::Symbol;
   }
-}
-
-bool TObjectTextLexer::IsKeyword(std::string_view keyword) const {
-  return Current == TToken::Identifier && SameText(TokenText(), keyword);
+  Pos = static_cast<std::size_t>(p - Buffer);
 }
 
 void TObjectTextLexer::ExpectSymbol(char c) const {
   if (!IsSymbol(c)) throw EParserError(Format("''%s'' expected", std::string(1, c)));
 }
 
-void TObjectTextLexer::ExpectKeyword(const char* keyword) const {
-  if (!IsKeyword(keyword)) throw EParserError(Format("%s expected", std::string(keyword)));
+void TObjectTextLexer::ExpectKeyword(TKeyword keyword) const {
+  static constexpr const char* Names[] = {"", "object", "inherited", "inline", "end", "item"};
+  if (!IsKeyword(keyword)) throw EParserError(Format("%s expected", std::string(Names[static_cast<int>(keyword)])));
 }
 
 // Names are written as short strings in the binary form, so they hold 255 bytes.
@@ -214,6 +317,13 @@ std::string_view TObjectTextLexer::Identifier() const {
 
 std::int64_t TObjectTextLexer::Integer() const {
   if (Current == TToken::Integer) {
+    const bool negative = Buffer[TokenStart] == '-';
+    const std::size_t first = TokenStart + (negative ? 1 : 0);
+    if (Pos - first <= 18) {  // cannot overflow
+      std::int64_t v = 0;
+      for (std::size_t i = first; i < Pos; ++i) v = v * 10 + (Buffer[i] - '0');
+      return negative ? -v : v;
+    }
     std::int64_t v = 0;
     const auto [end, ec] = std::from_chars(Buffer + TokenStart, Buffer + Pos, v);
     if (ec != std::errc() || end != Buffer + Pos) Error("Invalid property value");
@@ -244,14 +354,22 @@ void TObjectTextLexer::Float(TValueNode& value) const {
       return;
     }
   }
+  // A plain text is a valid one: from_chars is needed only to check other texts, or
+  // for values the exact arithmetic cannot give.
+  TPlainFloat plain;
+  const bool isPlain = ScanPlainFloat(begin, end, plain);
   double d = 0;
-  const auto [stop, ec] = std::from_chars(begin, end, d);
-  if (ec != std::errc() || stop != end) Error("Invalid property value");
+  if (!isPlain || (FloatType != 's' && !FastFloat(plain, d))) {
+    const auto [stop, ec] = std::from_chars(begin, end, d);
+    if (ec != std::errc() || stop != end) Error("Invalid property value");
+  }
   switch (FloatType) {
   case 's': {
     float f = 0;
-    const auto [fstop, fec] = std::from_chars(begin, end, f);
-    if (fec != std::errc() || fstop != end) Error("Invalid property value");
+    if (!isPlain || !FastFloat(plain, f)) {
+      const auto [fstop, fec] = std::from_chars(begin, end, f);
+      if (fec != std::errc() || fstop != end) Error("Invalid property value");
+    }
     value.Type = TValueType::vaSingle;
     value.Float = f;
     return;

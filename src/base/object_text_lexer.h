@@ -16,6 +16,8 @@ namespace run {
 class TObjectTextLexer {
 public:
   enum class TToken { End, Symbol, Identifier, String, Integer, HexInteger, Float };
+  // The identifiers of the grammar, told apart when the token is read.
+  enum class TKeyword : std::uint8_t { None, Object, Inherited, Inline, End, Item };
 
   explicit TObjectTextLexer(TStream& input);
   TObjectTextLexer(const TObjectTextLexer&) = delete;
@@ -29,9 +31,10 @@ public:
   std::int64_t TokenEndPos() const { return BufferPos + static_cast<std::int64_t>(Pos); }
 
   bool IsSymbol(char c) const { return Current == TToken::Symbol && Buffer[TokenStart] == c; }
-  bool IsKeyword(std::string_view keyword) const;  // in any letter case
+  // An identifier that is the keyword, in any letter case.
+  bool IsKeyword(TKeyword keyword) const { return CurrentKeyword == keyword; }
   void ExpectSymbol(char c) const;
-  void ExpectKeyword(const char* keyword) const;
+  void ExpectKeyword(TKeyword keyword) const;
   // An identifier of at most 255 bytes, the most a name holds in the binary form.
   std::string_view Identifier() const;
   std::int64_t Integer() const;
@@ -64,6 +67,7 @@ private:
   std::size_t DataEnd = 0;  // end of the bytes read; a 0 byte follows them
   std::size_t TokenStart = 0;
   TToken Current = TToken::End;
+  TKeyword CurrentKeyword = TKeyword::None;
   char FloatType = 0;       // of a float token: 'c', 'd', 's' or 0
   char Buffer[Window + 2];  // one byte more to tell a too long line, and the 0
 

@@ -20,9 +20,9 @@ void TObjectTextParser::ParseBlock(TObjectSink& sink, int level) {
   ParseHeader();
   sink.BeginObject(Header);
   const auto blockStart = [this] {
-    return Lexer.IsKeyword("object") || Lexer.IsKeyword("inherited") || Lexer.IsKeyword("inline");
+    return Lexer.IsKeyword(TKeyword::Object) || Lexer.IsKeyword(TKeyword::Inherited) || Lexer.IsKeyword(TKeyword::Inline);
   };
-  while (Lexer.Token() == TToken::Identifier && !Lexer.IsKeyword("end") && !blockStart()) {
+  while (Lexer.Token() == TToken::Identifier && !Lexer.IsKeyword(TKeyword::End) && !blockStart()) {
     ParsePath(Path);
     Lexer.ExpectSymbol('=');
     Lexer.NextToken();
@@ -34,7 +34,7 @@ void TObjectTextParser::ParseBlock(TObjectSink& sink, int level) {
     ParseBlock(sink, level + 1);
     Lexer.NextToken();
   }
-  Lexer.ExpectKeyword("end");
+  Lexer.ExpectKeyword(TKeyword::End);
   sink.EndObject();
 }
 
@@ -43,9 +43,9 @@ void TObjectTextParser::ParseBlock(TObjectSink& sink, int level) {
 void TObjectTextParser::ParseHeader() {
   Header.Flags = 0;
   Header.Position.reset();
-  if (Lexer.IsKeyword("inherited")) Header.Flags = ffInherited;
-  else if (Lexer.IsKeyword("inline")) Header.Flags = ffInline;
-  else Lexer.ExpectKeyword("object");
+  if (Lexer.IsKeyword(TKeyword::Inherited)) Header.Flags = ffInherited;
+  else if (Lexer.IsKeyword(TKeyword::Inline)) Header.Flags = ffInline;
+  else Lexer.ExpectKeyword(TKeyword::Object);
   Lexer.NextToken();
   Header.Name.clear();
   ParsePath(Header.ClassName);
@@ -169,7 +169,7 @@ void TObjectTextParser::ParseCollection(TValueNode& value, int level) {
   value.Type = TValueType::vaCollection;
   Lexer.NextToken();
   while (!Lexer.IsSymbol('>')) {
-    Lexer.ExpectKeyword("item");
+    Lexer.ExpectKeyword(TKeyword::Item);
     Lexer.NextToken();
     TCollectionItemValue& item = value.Items.emplace_back();
     if (Lexer.IsSymbol('[')) {
@@ -179,14 +179,14 @@ void TObjectTextParser::ParseCollection(TValueNode& value, int level) {
       Lexer.ExpectSymbol(']');
       Lexer.NextToken();
     }
-    while (Lexer.Token() == TToken::Identifier && !Lexer.IsKeyword("end")) {
+    while (Lexer.Token() == TToken::Identifier && !Lexer.IsKeyword(TKeyword::End)) {
       TPropertyValue& property = item.Properties.emplace_back();
       ParsePath(property.Path);
       Lexer.ExpectSymbol('=');
       Lexer.NextToken();
       ParseValue(property.Value, level + 1);
     }
-    Lexer.ExpectKeyword("end");
+    Lexer.ExpectKeyword(TKeyword::End);
     Lexer.NextToken();
   }
   Lexer.NextToken();

@@ -30,6 +30,7 @@ public:
 
 private:
   using TToken = TObjectTextLexer::TToken;
+  using TKeyword = TObjectTextLexer::TKeyword;
 
   void ParseBlock(TObjectSink& sink, int level);
   void ParseHeader();

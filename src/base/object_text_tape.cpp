@@ -43,9 +43,35 @@ bool TObjectTape::IsSimple(const TValueNode& value) {
   }
 }
 
+// A set of names that the binary form holds (1 to 255 bytes each), or a list of
+// narrow strings, whose parts fit a record.
+TObjectTape::TKind TObjectTape::PartsKind(const TValueNode& value) {
+  using enum TValueType;
+  std::size_t total = 0;
+  if (value.Type == vaSet) {
+    for (const std::string& member : value.Set) {
+      if (member.empty() || member.size() > 255) return TKind::Encoded;
+      total += 1 + member.size();
+    }
+    return total <= 0xFFFFFFFF ? TKind::Set : TKind::Encoded;
+  }
+  if (value.Type != vaList) return TKind::Encoded;
+  for (const TValueNode& element : value.List) {
+    if (element.Type != vaString) return TKind::Encoded;
+    total += 4 + element.Str.size();
+    if (total > 0xFFFFFFFF) return TKind::Encoded;
+  }
+  return TKind::Strings;
+}
+
 void TObjectTape::Property(const std::string& path, const TValueNode& value) {
   if (FindRawProperty(path)) RawBlocks.back() = true;
-  if (path.empty() || path.size() > 255 || !IsSimple(value)) {
+  const bool pathFits = !path.empty() && path.size() <= 255;
+  if (pathFits && (value.Type == TValueType::vaSet || value.Type == TValueType::vaList)) {
+    const TKind kind = PartsKind(value);
+    if (kind != TKind::Encoded) return AppendParts(kind, path, value);
+  }
+  if (!pathFits || !IsSimple(value)) {
     const std::size_t start = Arena.size();
     AppendBinaryProperty(Arena, path, value);
     // The value's binary form may pass 4 GB (a list of long strings): its length
@@ -69,6 +95,27 @@ void TObjectTape::Property(const std::string& path, const TValueNode& value) {
                      static_cast<std::uint32_t>(str.size()), number});
 }
 
+// Each part as its length (one byte for a set member, four for a string) and its bytes.
+void TObjectTape::AppendParts(TKind kind, const std::string& path, const TValueNode& value) {
+  const std::size_t start = Arena.size();
+  Arena += path;
+  const auto put = [this, kind](std::string_view part) {
+    const auto length = static_cast<std::uint32_t>(part.size());
+    for (int i = 0; i < (kind == TKind::Set ? 1 : 4); ++i) Arena += static_cast<char>(length >> (8 * i));
+    Arena += part;
+  };
+  std::size_t count = 0;
+  if (kind == TKind::Set) {
+    for (const std::string& member : value.Set) put(member);
+    count = value.Set.size();
+  } else {
+    for (const TValueNode& element : value.List) put(element.Str);
+    count = value.List.size();
+  }
+  Records.push_back({kind, value.Type, 0, static_cast<std::uint8_t>(path.size()),
+                     static_cast<std::uint32_t>(Arena.size() - start - path.size()), static_cast<std::int64_t>(count)});
+}
+
 void TObjectTape::EndObject() {
   --Depth;
   Records.push_back({TKind::End, TValueType::vaNull, 0, 0, 0, 0});
@@ -83,6 +130,28 @@ void TObjectTape::Replay(TObjectSink& sink) {
   }
   binary.SetPosition(0);
   ReadBinaryObject(binary, sink);
+}
+
+// Value as the binary form's reader gives a set or a list of strings; only these
+// records fill Value's Set and List, so the list's strings hold nothing else.
+void TObjectTape::ReplayParts(const TRecord& r, const char* parts) {
+  const bool set = r.Kind == TKind::Set;
+  Value.Type = r.Type;
+  Value.Int = 0;
+  Value.Float = 0;
+  Value.Str.clear();
+  const auto count = static_cast<std::size_t>(r.Number);
+  Value.Set.resize(set ? count : 0);
+  Value.List.resize(set ? 0 : count);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::size_t length = static_cast<unsigned char>(*parts++);
+    if (!set) {
+      for (int k = 1; k < 4; ++k) length |= std::size_t{static_cast<unsigned char>(*parts++)} << (8 * k);
+    }
+    (set ? Value.Set[i] : Value.List[i].Str).assign(parts, length);
+    if (!set) Value.List[i].Type = TValueType::vaString;
+    parts += length;
+  }
 }
 
 void TObjectTape::ReplayEvents(TObjectSink& sink) {
@@ -113,11 +182,20 @@ void TObjectTape::ReplayEvents(TObjectSink& sink) {
       break;
     case TKind::Simple: {
       Path.assign(text, r.FirstLength);
+      Value.Set.clear();
+      Value.List.clear();
       Value.Type = r.Type;
       const bool isFloat = r.Type == vaExtended || r.Type == vaSingle || r.Type == vaDate;
       Value.Int = isFloat ? 0 : r.Number;
       Value.Float = isFloat ? std::bit_cast<double>(r.Number) : 0;
       Value.Str.assign(text + r.FirstLength, r.SecondLength);
+      sink.Property(Path, Value);
+      break;
+    }
+    case TKind::Set:
+    case TKind::Strings: {
+      Path.assign(text, r.FirstLength);
+      ReplayParts(r, text + r.FirstLength);
       sink.Property(Path, Value);
       break;
     }

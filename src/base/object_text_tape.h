@@ -30,12 +30,14 @@ public:
   void Replay(TObjectSink& sink);
 
 private:
-  enum class TKind : std::uint8_t { Begin, Simple, Encoded, End };
+  enum class TKind : std::uint8_t { Begin, Simple, Set, Strings, Encoded, End };
   // The records' strings follow each other in the arena, in the records' order.
   // Begin: the class name and the object name, Flags and Number the position.
   // Simple: the path and the value's string, Type and Number the value's number.
-  // Encoded (values beyond a string or a number): the property's binary form, whose
-  // path has its length byte before it, Number the length of the value's part.
+  // Set, Strings (a set of names, a list of narrow strings): the path and the parts,
+  // SecondLength their bytes, Number their count.
+  // Encoded (other values): the property's binary form, whose path has its length
+  // byte before it, Number the length of the value's part.
   struct TRecord {
     TKind Kind;
     TValueType Type;
@@ -46,6 +48,9 @@ private:
   };
 
   static bool IsSimple(const TValueNode& value);
+  static TKind PartsKind(const TValueNode& value);
+  void AppendParts(TKind kind, const std::string& path, const TValueNode& value);
+  void ReplayParts(const TRecord& r, const char* parts);
   void ReplayEvents(TObjectSink& sink);
 
   std::vector<TRecord> Records;

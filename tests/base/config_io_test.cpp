@@ -142,6 +142,21 @@ TEST_F(ConfigIo, HeaderKeywordsAndClassNamesIgnoreCase) {
   }
 }
 
+// Properties are looked for in their declared order first: any other order, any
+// letter case and repeats must give the same object.
+TEST_F(ConfigIo, PropertiesReadInAnyOrderAndLetterCase) {
+  const auto read = [](const std::string& properties) {
+    return ObjectToString(Read("object M: TTestManager\n" + properties + "end").get());
+  };
+  const std::string declared = read(
+      "Tag = 8\nPath = 'b'\nKind = tk_None\nVersion = 3\nScale = 0.5s\n"
+      "Viewers = <item Exe = 'e' Descr = 'd' end>\nRunData.InstallLang = 'CZ'\nRunData.Options = [to_Third]\n");
+  EXPECT_EQ(read("scale = 0.5S\nRUNDATA.options = [to_Third]\nVersion = 3\nrundata.InstallLang = 'CZ'\nPath = 'a'\n"
+                 "Tag = 7\nViewers = <item DESCR = 'd' exe = 'e' end>\nPath = 'b'\nKIND = tk_None\ntag = 8\n"),
+            declared);
+  EXPECT_NE(declared.find("Descr = 'd'"), std::string::npos) << declared;
+}
+
 TEST_F(ConfigIo, ChildrenGoToTheChildOwnerAndMoveToTheirPosition) {
   // Without an override, blocks nested at any depth are owned by the root.
   auto flat = Read("object Root: TTestFlat\n"
@@ -178,6 +193,8 @@ TEST_F(ConfigIo, BuildErrorsNameObjectAndPropertyAndFreeTheBlock) {
       {"object M: TTestManager RunData.Options = [to_Fourth] end", "Error reading M.RunData.Options: Invalid property value"},
       {"object M: TTestManager Path.Length = 1 end", "Error reading M.Path.Length: Invalid property path"},
       {"object M: TTestManager RunData.Nothing = 1 end", "Error reading M.RunData.Nothing: Property does not exist"},
+      {"object M: TTestManager P\xD8\xCDru\xC8ka = 1 end", "Error reading M.P\xD8\xCDru\xC8ka: Property does not exist"},
+      {"object M: TTestManager object A: TTestIt\xC9m end end", "Class TTestIt\xC9m not found"},
       {"object M: TTestManager Viewers = <item Size = 1 end> end", "Error reading M.Viewers: Property does not exist"},
       {"object M: TTestManager Publishers.Strings = (1) end", "Error reading M.Publishers.Strings: Invalid property value"},
       {"object M: TTestManager Sizes.BinList = {0100} end", "Error reading M.Sizes.BinList: Invalid property value"},

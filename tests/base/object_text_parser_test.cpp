@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cstring>
+#include <random>
 
 #include "object_events.h"
 
@@ -108,6 +111,42 @@ TEST(TextParser, ReadsFloatsOfEachTypeWithAPoint) {
       {"1e", "Invalid property value"},
       {".5", "Invalid property value"},
   });
+}
+
+// Short plain texts are read without from_chars; every text must still give the
+// double (or with `s` the single) that from_chars gives, to the last bit, the sign of
+// zero included.
+TEST(TextParser, ReadsFloatsAsTheNearestDoubleToTheLastBit) {
+  std::vector<std::string> texts = {"0.1", "-0.0", "0.0", "123456789012345.0", "1234567890123456.0", "1e22", "1e23",
+                                    "1.5e-22", "1.5e-23", "9007199254740993.0", "0.000001", "2.", "00012.50",
+                                    "999999999999999e22", "1E+022", "2.2250738585072014e-308", "1.7976931348623157E308", "16777217.0", "3.4028235e38"};
+  std::mt19937_64 random(17);
+  for (int i = 0; i < 2000; ++i) {
+    std::string digits = std::to_string(random() % 1000000000000000000u).substr(0, 1 + random() % 17);
+    const std::size_t point = 1 + random() % digits.size();
+    if (point < digits.size()) digits.insert(point, ".");
+    if (digits.back() == '.') digits += '0';
+    // A float has a point or an exponent.
+    if (point == digits.size() || random() % 2)
+      digits += (random() % 2 ? "e" : "E") + std::to_string(static_cast<int>(random() % 61) - 30);
+    texts.push_back((random() % 2 ? "-" : "") + digits);
+  }
+  for (const std::string& text : texts) {
+    float single = 0;
+    const bool singleFits = std::from_chars(text.data(), text.data() + text.size(), single).ec == std::errc();
+    TMemoryStream in("object T\n A = " + text + "\n" + (singleFits ? " B = " + text + "s\n" : "") + "end\n");
+    TObjectTextParser parser(in);
+    TEventLog log;
+    parser.ParseObject(log);
+    double expected = 0;
+    std::from_chars(text.data(), text.data() + text.size(), expected);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(std::get<TPropertyValue>(log.Events.at(1)).Value.Float),
+              std::bit_cast<std::uint64_t>(expected)) << text;
+    if (singleFits) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(std::get<TPropertyValue>(log.Events.at(2)).Value.Float),
+                std::bit_cast<std::uint64_t>(static_cast<double>(single))) << text << "s";
+    }
+  }
 }
 
 TEST(TextParser, ReadsStringsFromQuotedPartsAndCharacterCodes) {

@@ -76,6 +76,9 @@ TEST(ObjectTape, ReplaysWhatTheBinaryFormWouldGiveTheBuildPass) {
       {"binary data, sets, lists and collections",
        "object T\n A = {0A1B}\n B = {}\n C = []\n D = [a, 1, b]\n E = (1 'a' (2 3.5) [x])\n F = ()\n"
        " G = <\n  item [3]\n   X = 1\n   Y = (4)\n  end\n  item\n  end>\n H = <>\nend\n"},
+      {"sets and string lists held as parts, between other values",
+       "object T\n A = [x, Y_2]\n B = 1\n C = ('p' '' 'It''s' " + longString + ")\n D = 'r'\n E = ()\n"
+       " F = ('s' #200)\n G = ('w' #300)\n H = [z]\n I = tk_None\n J = ('q')\nend\n"},
       {"headers, children and blocks after blocks",
        "object Root: TRoot\n A.B = 1\n inherited Kept: TItem [2]\n  object T\n  end\n end\n"
        " inline Frame: TFrame\n  Z = 'z'\n end\nend\nobject Second: TRoot\nend\nobject TLast\n Q = 2\nend\n"},
