@@ -1,7 +1,9 @@
 // Object files on any input through runobj's conversions (object text, or the binary
 // form or framed data a mutation made of it): reading never crashes, and whatever is
-// read converts to the binary form, from which text -> binary -> text is a fixed point
-// after one cycle and binary -> text -> binary gives the same bytes.
+// read converts to the binary form, from which binary -> text -> binary -> text gives
+// the same text, and for a text input binary -> text -> binary the same bytes. (A
+// binary input may hold a wide string of characters below 256: its text is a plain
+// string, read back as one, so only the text is the same.)
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -44,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (wasText && !binary.empty()) std::abort();
     return 0;
   }
-  if (ToBinary(text) != binary) std::abort();
+  if (wasText && ToBinary(text) != binary) std::abort();
   if (ToText(ToBinary(text)) != text) std::abort();
   return 0;
 }
