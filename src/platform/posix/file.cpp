@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "platform/error.h"
 #include "platform/posix/disk_space.h"
@@ -29,6 +30,9 @@ bool MayOpen(const std::string& host, bool forWriting) {
   return true;
 }
 
+// What the kernel reads ahead of a sequential reader anyway (128 KiB by default).
+constexpr off_t ReadAheadBytes = 128 * 1024;
+
 FileHandle Opened(int fd) {
   if (fd >= 0) return fd;
   posix::FailErrno(errno);
@@ -39,12 +43,22 @@ FileHandle Opened(int fd) {
 FileHandle FileOpen(const std::string& path, unsigned mode) {
   std::string host;
   const unsigned access = mode & 3;
-  if (!posix::MapPath(path, host) || !MayOpen(host, access != fmOpenRead)) return InvalidFileHandle;
+  if (!posix::MapPath(path, host)) return InvalidFileHandle;
+  // A file read is checked after it is open (one fstat rather than a stat of the path
+  // before); a file written is checked before, so that a read-only one is not touched.
+  if (access != fmOpenRead && !MayOpen(host, true)) return InvalidFileHandle;
   const int flags = access == fmOpenWrite ? O_WRONLY : access == fmOpenReadWrite ? O_RDWR : O_RDONLY;
   const FileHandle file = Opened(::open(host.c_str(), flags | O_CLOEXEC));
+  if (file == InvalidFileHandle || access != fmOpenRead) return file;
+  struct stat st;
+  if (::fstat(Fd(file), &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(Fd(file));
+    posix::Fail(errAccessDenied);
+    return InvalidFileHandle;
+  }
   // Files opened for reading are read from start to end: a larger read-ahead pays
-  // where they come from a disc or a cold disk.
-  if (file != InvalidFileHandle && access == fmOpenRead) ::posix_fadvise(Fd(file), 0, 0, POSIX_FADV_SEQUENTIAL);
+  // where they come from a disc or a cold disk, for files past the usual read-ahead.
+  if (st.st_size > ReadAheadBytes) ::posix_fadvise(Fd(file), 0, 0, POSIX_FADV_SEQUENTIAL);
   return file;
 }
 
@@ -58,6 +72,30 @@ FileHandle FileCreateNew(const std::string& path) {
   std::string host;
   if (!posix::MapPath(path, host)) return InvalidFileHandle;
   return Opened(::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+}
+
+FileHandle FileCreateNameless(const std::string& path) {
+  std::string host;
+  bool exists = false;
+  if (!posix::MapPath(path, host, exists)) return InvalidFileHandle;
+  if (exists) {
+    posix::Fail(errAlreadyExists);
+    return InvalidFileHandle;
+  }
+  const int fd = ::open(host.substr(0, host.rfind('/') + 1).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (fd >= 0) return fd;
+  // Older kernels say EISDIR, file systems without such files EOPNOTSUPP.
+  posix::FailErrno(errno == EISDIR || errno == EINVAL ? EOPNOTSUPP : errno);
+  return InvalidFileHandle;
+}
+
+bool FileLinkNew(FileHandle handle, const std::string& path) {
+  std::string host;
+  if (!posix::MapPath(path, host)) return false;
+  // The descriptor's name under /proc links the file itself, which needs no
+  // privilege (AT_EMPTY_PATH would).
+  const std::string self = "/proc/self/fd/" + std::to_string(Fd(handle));
+  return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, host.c_str(), AT_SYMLINK_FOLLOW) == 0 || posix::FailErrno(errno);
 }
 
 std::int32_t FileRead(FileHandle handle, void* buffer, std::int32_t count) {

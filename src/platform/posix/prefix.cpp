@@ -102,7 +102,7 @@ std::string Join(const std::string& dir, const std::string& name) {
   return dir + (dir.back() == '/' ? "" : "/") + name;
 }
 
-bool Resolve(char drive, const std::vector<std::string>& components, std::string& host) {
+bool Resolve(char drive, const std::vector<std::string>& components, std::string& host, bool& exists) {
   std::string dir = DriveRoot(drive);
   if (dir.empty()) return false;
   // Nearly every path exists with the case given, or names a new entry in a
@@ -114,12 +114,14 @@ bool Resolve(char drive, const std::vector<std::string>& components, std::string
     std::string name = AnsiToUtf8(components.back());
     host = Join(parent, name);
     struct stat st;
-    if (::lstat(host.c_str(), &st) == 0) return true;
+    exists = ::lstat(host.c_str(), &st) == 0;
+    if (exists) return true;
     const TLookup found = FindInDirectory(parent, components.back(), name);
-    if (found == TLookup::Found) host = Join(parent, name);
+    exists = found == TLookup::Found;
+    if (exists) host = Join(parent, name);
     if (found != TLookup::NoDirectory || components.size() == 1) return true;
   }
-  bool exists = true;
+  exists = true;
   for (const std::string& component : components) {
     std::string name;
     exists = exists && FindEntry(dir, component, name);
@@ -217,10 +219,15 @@ std::string DriveRoot(char letter) {
   return resolved;
 }
 
-bool MapPath(const std::string& path, std::string& host) {
+bool MapPath(const std::string& path, std::string& host, bool& exists) {
   char drive = 0;
   std::vector<std::string> components;
-  return Normalize(path, drive, components) && Resolve(drive, components, host);
+  return Normalize(path, drive, components) && Resolve(drive, components, host, exists);
+}
+
+bool MapPath(const std::string& path, std::string& host) {
+  bool exists = false;
+  return MapPath(path, host, exists);
 }
 
 bool MapParent(const std::string& path, std::string& hostDir, std::string& name) {

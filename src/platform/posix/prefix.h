@@ -19,6 +19,8 @@ std::string RunDir(const std::string& sub);
 // Fails (LastError set, LastErrorText saying why) for an unmapped drive letter, a
 // network path, or ".." above a drive's root, so no path leaves the mapped drives.
 bool MapPath(const std::string& path, std::string& host);
+// The same, saying whether host names an entry that exists (a link counts as one).
+bool MapPath(const std::string& path, std::string& host, bool& exists);
 // The path split at its last separator: the mapped directory and the last component
 // as given (for masks and for names about to be created).
 bool MapParent(const std::string& path, std::string& hostDir, std::string& name);
