@@ -33,6 +33,14 @@ bool MayOpen(const std::string& host, bool forWriting) {
 // What the kernel reads ahead of a sequential reader anyway (128 KiB by default).
 constexpr off_t ReadAheadBytes = 128 * 1024;
 
+// The last nameless file this thread made, with the host name it was made for: the
+// name it is given as a rule, which then needs no second mapping.
+struct TNameless {
+  FileHandle Handle = InvalidFileHandle;
+  std::string Path, Host;
+};
+thread_local TNameless LastNameless;
+
 FileHandle Opened(int fd) {
   if (fd >= 0) return fd;
   posix::FailErrno(errno);
@@ -43,7 +51,14 @@ FileHandle Opened(int fd) {
 FileHandle FileOpen(const std::string& path, unsigned mode) {
   std::string host;
   const unsigned access = mode & 3;
-  if (!posix::MapPath(path, host)) return InvalidFileHandle;
+  posix::TMapped mapped;
+  if (!posix::MapPath(path, host, mapped)) return InvalidFileHandle;
+  // A name the mapping found missing (in a folder whose listing is kept) is not
+  // asked for again.
+  if (!mapped.Exists) {
+    posix::Fail(errFileNotFound);
+    return InvalidFileHandle;
+  }
   // A file read is checked after it is open (one fstat rather than a stat of the path
   // before); a file written is checked before, so that a read-only one is not touched.
   if (access != fmOpenRead && !MayOpen(host, true)) return InvalidFileHandle;
@@ -76,14 +91,17 @@ FileHandle FileCreateNew(const std::string& path) {
 
 FileHandle FileCreateNameless(const std::string& path) {
   std::string host;
-  bool exists = false;
-  if (!posix::MapPath(path, host, exists)) return InvalidFileHandle;
-  if (exists) {
+  posix::TMapped mapped;
+  if (!posix::MapPath(path, host, mapped)) return InvalidFileHandle;
+  if (mapped.Exists) {
     posix::Fail(errAlreadyExists);
     return InvalidFileHandle;
   }
   const int fd = ::open(host.substr(0, host.rfind('/') + 1).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-  if (fd >= 0) return fd;
+  if (fd >= 0) {
+    LastNameless = {fd, path, host};
+    return fd;
+  }
   // Older kernels say EISDIR, file systems without such files EOPNOTSUPP.
   posix::FailErrno(errno == EISDIR || errno == EINVAL ? EOPNOTSUPP : errno);
   return InvalidFileHandle;
@@ -91,7 +109,8 @@ FileHandle FileCreateNameless(const std::string& path) {
 
 bool FileLinkNew(FileHandle handle, const std::string& path) {
   std::string host;
-  if (!posix::MapPath(path, host)) return false;
+  if (LastNameless.Handle == handle && LastNameless.Path == path) host = LastNameless.Host;
+  else if (!posix::MapPath(path, host)) return false;
   // The descriptor's name under /proc links the file itself, which needs no
   // privilege (AT_EMPTY_PATH would).
   const std::string self = "/proc/self/fd/" + std::to_string(Fd(handle));
@@ -147,6 +166,7 @@ std::int64_t FileCopyRange(FileHandle from, FileHandle to, std::int64_t count) {
 }
 
 void FileClose(FileHandle handle) {
+  if (handle == LastNameless.Handle) LastNameless.Handle = InvalidFileHandle;
   if (handle != InvalidFileHandle) ::close(Fd(handle));
 }
 

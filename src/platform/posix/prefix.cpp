@@ -102,7 +102,9 @@ std::string Join(const std::string& dir, const std::string& name) {
   return dir + (dir.back() == '/' ? "" : "/") + name;
 }
 
-bool Resolve(char drive, const std::vector<std::string>& components, std::string& host, bool& exists) {
+bool Resolve(char drive, const std::vector<std::string>& components, std::string& host, TMapped& mapped) {
+  bool& exists = mapped.Exists;
+  mapped.Stat.st_mode = 0;
   std::string dir = DriveRoot(drive);
   if (dir.empty()) return false;
   // Nearly every path exists with the case given, or names a new entry in a
@@ -113,9 +115,9 @@ bool Resolve(char drive, const std::vector<std::string>& components, std::string
     for (std::size_t i = 0; i + 1 < components.size(); ++i) parent = Join(parent, AnsiToUtf8(components[i]));
     std::string name = AnsiToUtf8(components.back());
     host = Join(parent, name);
-    struct stat st;
-    exists = ::lstat(host.c_str(), &st) == 0;
+    exists = ::lstat(host.c_str(), &mapped.Stat) == 0;
     if (exists) return true;
+    mapped.Stat.st_mode = 0;
     const TLookup found = FindInDirectory(parent, components.back(), name);
     exists = found == TLookup::Found;
     if (exists) host = Join(parent, name);
@@ -219,15 +221,15 @@ std::string DriveRoot(char letter) {
   return resolved;
 }
 
-bool MapPath(const std::string& path, std::string& host, bool& exists) {
+bool MapPath(const std::string& path, std::string& host, TMapped& mapped) {
   char drive = 0;
   std::vector<std::string> components;
-  return Normalize(path, drive, components) && Resolve(drive, components, host, exists);
+  return Normalize(path, drive, components) && Resolve(drive, components, host, mapped);
 }
 
 bool MapPath(const std::string& path, std::string& host) {
-  bool exists = false;
-  return MapPath(path, host, exists);
+  TMapped mapped;
+  return MapPath(path, host, mapped);
 }
 
 bool MapParent(const std::string& path, std::string& hostDir, std::string& name) {
