@@ -1,6 +1,7 @@
 #include "install/replace_file.h"
 
 #include "base/exception.h"
+#include "base/file_utils.h"
 #include "base/format.h"
 #include "base/run_lock.h"
 #include "platform/error.h"
@@ -18,11 +19,11 @@ namespace {
 class TNewFile : public THandleStream {
 public:
   explicit TNewFile(const std::string &target) : THandleStream(platform::InvalidFileHandle), Target(target) {
-    Handle = platform::FileCreateNameless(target);
+    Handle = InFolder([&] { return platform::FileCreateNameless(target); });
     if (Handle != platform::InvalidFileHandle) return;
     const std::uint32_t error = platform::LastError();
     if ((error != platform::errAlreadyExists && error != platform::errNotSupported) ||
-        !ClaimTemporary([](const std::string &name) { return platform::FileCreateNew(name); }))
+        !ClaimTemporary([this](const std::string &name) { return InFolder([&] { return platform::FileCreateNew(name); }); }))
       CreateFailed();
   }
   ~TNewFile() override { Close(); }
@@ -64,6 +65,17 @@ public:
   }
 
 private:
+  // Runs create, and again after making target's folder where that is missing: the
+  // folder is asked for only when a file cannot be made in it.
+  template <class TCreate> platform::FileHandle InFolder(const TCreate &create) const {
+    const platform::FileHandle made = create();
+    if (made != platform::InvalidFileHandle ||
+        (platform::LastError() != platform::errFileNotFound && platform::LastError() != platform::errPathNotFound))
+      return made;
+    CreateDirPath(Target.substr(0, Target.find_last_of("\\/") + 1));
+    return create();
+  }
+
   // Makes an entry under a new temporary name through create, which fails with
   // errAlreadyExists where the name is taken (then the next name is tried); the
   // name is noted in the run lock first, so a killed run leaves it to the next.

@@ -14,9 +14,10 @@
 namespace run {
 
 // Creates target's content through fill, dates it with age (SetFileAge rules), and
-// replaces target with it. A temporary file that has a name has one of its own
-// (TemporaryName), is created exclusively, never through a link that is there, and
-// is noted in the run lock until it is renamed. On any failure the temporary file
+// replaces target with it, making target's folder where it is missing. A temporary
+// file that has a name has one of its own (TemporaryName), is created exclusively,
+// never through a link that is there, and is noted in the run lock until it is
+// renamed. On any failure the temporary file
 // is removed, target is left as it was, and the failure passes on; a temporary file
 // that cannot be created or a target that cannot be replaced (a read-only file)
 // raises "Cannot create file %s" with the target.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <string>
 
@@ -111,8 +112,15 @@ bool FileLinkNew(FileHandle handle, const std::string& path) {
   std::string host;
   if (LastNameless.Handle == handle && LastNameless.Path == path) host = LastNameless.Host;
   else if (!posix::MapPath(path, host)) return false;
-  // The descriptor's name under /proc links the file itself, which needs no
-  // privilege (AT_EMPTY_PATH would).
+  // AT_EMPTY_PATH links the file itself where the process may (with
+  // CAP_DAC_READ_SEARCH); elsewhere the descriptor's name under /proc does, which
+  // needs no privilege. Which one works is learnt once.
+  static std::atomic<bool> byProc{false};
+  if (!byProc.load(std::memory_order_relaxed)) {
+    if (::linkat(Fd(handle), "", AT_FDCWD, host.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno != ENOENT && errno != EPERM) return posix::FailErrno(errno);
+    byProc.store(true, std::memory_order_relaxed);
+  }
   const std::string self = "/proc/self/fd/" + std::to_string(Fd(handle));
   return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, host.c_str(), AT_SYMLINK_FOLLOW) == 0 || posix::FailErrno(errno);
 }
@@ -185,10 +193,13 @@ std::int32_t FileGetDate(FileHandle handle) {
 bool FileSetDate(FileHandle handle, std::int32_t age) {
   std::time_t time = 0;
   if (!posix::UnpackDate(age, time)) return posix::Fail(errInvalidParameter);
-  // As on Windows, setting a date needs a handle opened for writing.
-  const int flags = ::fcntl(Fd(handle), F_GETFL);
-  if (flags < 0) return posix::FailErrno(errno);
-  if ((flags & O_ACCMODE) == O_RDONLY) return posix::Fail(errAccessDenied);
+  // As on Windows, setting a date needs a handle opened for writing (a nameless
+  // file always is).
+  if (handle != LastNameless.Handle) {
+    const int flags = ::fcntl(Fd(handle), F_GETFL);
+    if (flags < 0) return posix::FailErrno(errno);
+    if ((flags & O_ACCMODE) == O_RDONLY) return posix::Fail(errAccessDenied);
+  }
   const timespec times[2] = {{0, UTIME_OMIT}, {time, 0}};
   return ::futimens(Fd(handle), times) == 0 || posix::FailErrno(errno);
 }
