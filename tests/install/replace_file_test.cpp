@@ -144,6 +144,9 @@ TEST_F(ReplaceFileTest, ANewFileEndsAsAReplacedOneDoes) {
     return std::filesystem::status(DriveC("windows/Oru/") + name).permissions();
   };
   EXPECT_EQ(mode("new.txt"), mode("old.txt"));
+  // A folder that is not there is made.
+  ReplaceFile(Shared + "sub\\deeper\\x.txt", Packed(2021, 7, 1), [](TStream &out) { out.WriteString("deep"); });
+  EXPECT_EQ(FileToString(Shared + "sub\\deeper\\x.txt"), "deep");
 }
 
 TEST_F(ReplaceFileTest, ASecondLockWaitsForTheFirst) {

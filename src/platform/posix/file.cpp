@@ -42,6 +42,14 @@ struct TNameless {
 };
 thread_local TNameless LastNameless;
 
+// The size fstat gave as the last file this thread opened for reading was opened:
+// the stream asks for it at once, and is given it without asking the system again.
+struct TOpenedSize {
+  FileHandle Handle = InvalidFileHandle;
+  std::int64_t Size = 0;
+};
+thread_local TOpenedSize OpenedSize;
+
 FileHandle Opened(int fd) {
   if (fd >= 0) return fd;
   posix::FailErrno(errno);
@@ -75,6 +83,7 @@ FileHandle FileOpen(const std::string& path, unsigned mode) {
   // Files opened for reading are read from start to end: a larger read-ahead pays
   // where they come from a disc or a cold disk, for files past the usual read-ahead.
   if (st.st_size > ReadAheadBytes) ::posix_fadvise(Fd(file), 0, 0, POSIX_FADV_SEQUENTIAL);
+  OpenedSize = {file, st.st_size};
   return file;
 }
 
@@ -154,6 +163,10 @@ bool FileTruncate(FileHandle handle) {
 }
 
 std::int64_t FileGetSize(FileHandle handle) {
+  if (handle == OpenedSize.Handle) {
+    OpenedSize.Handle = InvalidFileHandle;  // once: later the file may have grown
+    return OpenedSize.Size;
+  }
   struct stat st;
   if (::fstat(Fd(handle), &st) == 0) return st.st_size;
   posix::FailErrno(errno);
@@ -175,6 +188,7 @@ std::int64_t FileCopyRange(FileHandle from, FileHandle to, std::int64_t count) {
 
 void FileClose(FileHandle handle) {
   if (handle == LastNameless.Handle) LastNameless.Handle = InvalidFileHandle;
+  if (handle == OpenedSize.Handle) OpenedSize.Handle = InvalidFileHandle;
   if (handle != InvalidFileHandle) ::close(Fd(handle));
 }
 
