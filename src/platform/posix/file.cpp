@@ -55,36 +55,54 @@ FileHandle Opened(int fd) {
   posix::FailErrno(errno);
   return InvalidFileHandle;
 }
-} // namespace
 
-FileHandle FileOpen(const std::string& path, unsigned mode) {
+// Nearly every file read is named in the case it has: it is opened by that name at
+// once, and the mapping (which finds a name without regard to case) runs only where
+// that fails, without asking again for the name it knows missing.
+FileHandle OpenForReading(const std::string& path) {
   std::string host;
-  const unsigned access = mode & 3;
-  posix::TMapped mapped;
-  if (!posix::MapPath(path, host, mapped)) return InvalidFileHandle;
-  // A name the mapping found missing (in a folder whose listing is kept) is not
-  // asked for again.
-  if (!mapped.Exists) {
-    posix::Fail(errFileNotFound);
-    return InvalidFileHandle;
+  int fd = posix::ExactHostPath(path, host) ? ::open(host.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+  if (fd < 0) {
+    const bool exactAbsent = !host.empty() && (errno == ENOENT || errno == ENOTDIR);
+    posix::TMapped mapped;
+    if (!posix::MapPath(path, host, mapped, exactAbsent)) return InvalidFileHandle;
+    // A name the mapping found missing (in a folder whose listing is kept) is not
+    // asked for again.
+    if (!mapped.Exists) {
+      posix::Fail(errFileNotFound);
+      return InvalidFileHandle;
+    }
+    fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Opened(fd);
   }
-  // A file read is checked after it is open (one fstat rather than a stat of the path
-  // before); a file written is checked before, so that a read-only one is not touched.
-  if (access != fmOpenRead && !MayOpen(host, true)) return InvalidFileHandle;
-  const int flags = access == fmOpenWrite ? O_WRONLY : access == fmOpenReadWrite ? O_RDWR : O_RDONLY;
-  const FileHandle file = Opened(::open(host.c_str(), flags | O_CLOEXEC));
-  if (file == InvalidFileHandle || access != fmOpenRead) return file;
+  // Checked once open (one fstat rather than a stat of the path before).
   struct stat st;
-  if (::fstat(Fd(file), &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(Fd(file));
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
     posix::Fail(errAccessDenied);
     return InvalidFileHandle;
   }
   // Files opened for reading are read from start to end: a larger read-ahead pays
   // where they come from a disc or a cold disk, for files past the usual read-ahead.
-  if (st.st_size > ReadAheadBytes) ::posix_fadvise(Fd(file), 0, 0, POSIX_FADV_SEQUENTIAL);
-  OpenedSize = {file, st.st_size};
-  return file;
+  if (st.st_size > ReadAheadBytes) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  OpenedSize = {fd, st.st_size};
+  return fd;
+}
+} // namespace
+
+FileHandle FileOpen(const std::string& path, unsigned mode) {
+  const unsigned access = mode & 3;
+  if (access == fmOpenRead) return OpenForReading(path);
+  std::string host;
+  posix::TMapped mapped;
+  if (!posix::MapPath(path, host, mapped)) return InvalidFileHandle;
+  if (!mapped.Exists) {
+    posix::Fail(errFileNotFound);
+    return InvalidFileHandle;
+  }
+  // Checked before, so that a read-only file is not touched.
+  if (!MayOpen(host, true)) return InvalidFileHandle;
+  return Opened(::open(host.c_str(), (access == fmOpenWrite ? O_WRONLY : O_RDWR) | O_CLOEXEC));
 }
 
 FileHandle FileCreate(const std::string& path) {

@@ -102,7 +102,8 @@ std::string Join(const std::string& dir, const std::string& name) {
   return dir + (dir.back() == '/' ? "" : "/") + name;
 }
 
-bool Resolve(char drive, const std::vector<std::string>& components, std::string& host, TMapped& mapped) {
+bool Resolve(char drive, const std::vector<std::string>& components, std::string& host, TMapped& mapped,
+             bool exactAbsent) {
   bool& exists = mapped.Exists;
   mapped.Stat.st_mode = 0;
   std::string dir = DriveRoot(drive);
@@ -115,7 +116,7 @@ bool Resolve(char drive, const std::vector<std::string>& components, std::string
     for (std::size_t i = 0; i + 1 < components.size(); ++i) parent = Join(parent, AnsiToUtf8(components[i]));
     std::string name = AnsiToUtf8(components.back());
     host = Join(parent, name);
-    exists = ::lstat(host.c_str(), &mapped.Stat) == 0;
+    exists = !exactAbsent && ::lstat(host.c_str(), &mapped.Stat) == 0;
     if (exists) return true;
     mapped.Stat.st_mode = 0;
     const TLookup found = FindInDirectory(parent, components.back(), name);
@@ -221,10 +222,20 @@ std::string DriveRoot(char letter) {
   return resolved;
 }
 
-bool MapPath(const std::string& path, std::string& host, TMapped& mapped) {
+bool MapPath(const std::string& path, std::string& host, TMapped& mapped, bool exactAbsent) {
   char drive = 0;
   std::vector<std::string> components;
-  return Normalize(path, drive, components) && Resolve(drive, components, host, mapped);
+  return Normalize(path, drive, components) && Resolve(drive, components, host, mapped, exactAbsent);
+}
+
+bool ExactHostPath(const std::string& path, std::string& host) {
+  char drive = 0;
+  std::vector<std::string> components;
+  if (!Normalize(path, drive, components)) return false;
+  host = DriveRoot(drive);
+  if (host.empty()) return false;
+  for (const std::string& component : components) host = Join(host, AnsiToUtf8(component));
+  return true;
 }
 
 bool MapPath(const std::string& path, std::string& host) {

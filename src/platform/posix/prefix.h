@@ -26,8 +26,13 @@ struct TMapped {
   bool Exists = false;  // host names an entry (a link counts as one)
   struct stat Stat{};   // its lstat where the mapping took one, else st_mode 0
 };
-// The same, saying what it learnt of host.
-bool MapPath(const std::string& path, std::string& host, TMapped& mapped);
+// The same, saying what it learnt of host. With exactAbsent the caller knows that
+// no entry has the case given (an open of ExactHostPath said so), which is not asked
+// again.
+bool MapPath(const std::string& path, std::string& host, TMapped& mapped, bool exactAbsent = false);
+// The host path of path with every component in the case given: what MapPath gives
+// when that entry exists. False as MapPath fails.
+bool ExactHostPath(const std::string& path, std::string& host);
 // The path split at its last separator: the mapped directory and the last component
 // as given (for masks and for names about to be created).
 bool MapParent(const std::string& path, std::string& hostDir, std::string& name);
