@@ -120,7 +120,9 @@ FileHandle FileCreateNew(const std::string& path) {
 FileHandle FileCreateNameless(const std::string& path) {
   std::string host;
   posix::TMapped mapped;
-  if (!posix::MapPath(path, host, mapped)) return InvalidFileHandle;
+  // The folder's listing knows the name in any case; linking would refuse an entry
+  // that came meanwhile anyway.
+  if (!posix::MapPath(path, host, mapped, true)) return InvalidFileHandle;
   if (mapped.Exists) {
     posix::Fail(errAlreadyExists);
     return InvalidFileHandle;

@@ -108,7 +108,7 @@ std::string Join(const std::string& dir, const std::string& name) {
 // the same way (without regard to case) one level up, and so on: a new folder costs
 // a look at its parent, not a walk from the root.
 void ResolvePrefix(const std::string& root, const std::vector<std::string>& components, std::size_t count,
-                   std::string& host, TMapped& mapped, bool exactAbsent) {
+                   std::string& host, TMapped& mapped, bool byListing) {
   mapped.Stat.st_mode = 0;
   mapped.Exists = true;
   host = root;
@@ -118,7 +118,7 @@ void ResolvePrefix(const std::string& root, const std::vector<std::string>& comp
   const std::string& component = components[count - 1];
   std::string name = AnsiToUtf8(component);
   host = Join(parent, name);
-  if (!exactAbsent && ::lstat(host.c_str(), &mapped.Stat) == 0) return;
+  if (!byListing && ::lstat(host.c_str(), &mapped.Stat) == 0) return;
   mapped.Stat.st_mode = 0;
   const TLookup found = FindInDirectory(parent, component, name);
   if (found == TLookup::NoDirectory && count > 1) {
@@ -133,10 +133,10 @@ void ResolvePrefix(const std::string& root, const std::vector<std::string>& comp
 }
 
 bool Resolve(char drive, const std::vector<std::string>& components, std::string& host, TMapped& mapped,
-             bool exactAbsent) {
+             bool byListing) {
   const std::string root = DriveRoot(drive);
   if (root.empty()) return false;
-  ResolvePrefix(root, components, components.size(), host, mapped, exactAbsent);
+  ResolvePrefix(root, components, components.size(), host, mapped, byListing);
   return true;
 }
 
@@ -227,10 +227,10 @@ std::string DriveRoot(char letter) {
   return resolved;
 }
 
-bool MapPath(const std::string& path, std::string& host, TMapped& mapped, bool exactAbsent) {
+bool MapPath(const std::string& path, std::string& host, TMapped& mapped, bool byListing) {
   char drive = 0;
   std::vector<std::string> components;
-  return Normalize(path, drive, components) && Resolve(drive, components, host, mapped, exactAbsent);
+  return Normalize(path, drive, components) && Resolve(drive, components, host, mapped, byListing);
 }
 
 bool ExactHostPath(const std::string& path, std::string& host) {

@@ -26,10 +26,11 @@ struct TMapped {
   bool Exists = false;  // host names an entry (a link counts as one)
   struct stat Stat{};   // its lstat where the mapping took one, else st_mode 0
 };
-// The same, saying what it learnt of host. With exactAbsent the caller knows that
-// no entry has the case given (an open of ExactHostPath said so), which is not asked
-// again.
-bool MapPath(const std::string& path, std::string& host, TMapped& mapped, bool exactAbsent = false);
+// The same, saying what it learnt of host. With byListing the last component is
+// looked up in its folder's listing alone, without an lstat of the name as given
+// first: where the caller knows that name missing (an open of ExactHostPath said
+// so), or asks only whether any entry matches.
+bool MapPath(const std::string& path, std::string& host, TMapped& mapped, bool byListing = false);
 // The host path of path with every component in the case given: what MapPath gives
 // when that entry exists. False as MapPath fails.
 bool ExactHostPath(const std::string& path, std::string& host);
