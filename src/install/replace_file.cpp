@@ -23,7 +23,8 @@ public:
     if (Handle != platform::InvalidFileHandle) return;
     const std::uint32_t error = platform::LastError();
     if ((error != platform::errAlreadyExists && error != platform::errNotSupported) ||
-        !ClaimTemporary([this](const std::string &name) { return InFolder([&] { return platform::FileCreateNew(name); }); }))
+        !ClaimTemporary(
+            [this](const std::string &name) { return InFolder([&] { return platform::FileCreateNew(name); }); }))
       CreateFailed();
   }
   ~TNewFile() override { Close(); }
@@ -42,8 +43,7 @@ public:
     platform::FileSetDate(Handle, age);
     if (Name.empty()) {
       if (platform::FileLinkNew(Handle, Target)) return Close();
-      if (platform::LastError() != platform::errAlreadyExists ||
-          !ClaimTemporary([this](const std::string &name) {
+      if (platform::LastError() != platform::errAlreadyExists || !ClaimTemporary([this](const std::string &name) {
             return platform::FileLinkNew(Handle, name) ? Handle : platform::InvalidFileHandle;
           }))
         CreateFailed();
