@@ -518,7 +518,7 @@ void Bench(const TOptions& options) {
               CanDropCaches ? "dropped before each measurement"
                             : "warm (RUN_BENCH_WARM set, or /proc/sys/vm/drop_caches not writable)");
   PrintHeader("fresh install", "cp -r");
-  PrintRow("plain files", install[0], copy[0], "goal <= 1.2");
+  PrintRow("plain files", install[0], copy[0], "goal <= 1.0");
   PrintRow("framed files", install[1], copy[1], "goal: bound by explode (below)");
   PrintRow("grouped files", install[2], copy[2], "framed groups: bound by explode (below)");
   for (const int kind : {1, 2}) {

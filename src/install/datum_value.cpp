@@ -17,8 +17,6 @@ namespace run {
 
 namespace {
 
-std::string DirectoryOf(const std::string &path) { return path.substr(0, path.find_last_of("\\/") + 1); }
-
 // Why a copy failed, in the words the user can act on: the system's reason where
 // the file layer knew it (disk full, read-only, access denied), else the message.
 std::string FailureCause(const std::exception &error) {
@@ -89,7 +87,6 @@ void TDatumValue::DoUserInstall(int phase) {
   try {
     if (HasFlag(fg_ErrorIfExists) && FileExists(target))
       throw Exception(Format("TDatumValue.DoUserInstall: File already exists (\"%s\")", target));
-    CreateDirPath(DirectoryOf(target));
     ReplaceFile(target, Time, [&](TStream &out) { source->CopyTo(out); });
   } catch (const EAbort &) {
     throw;
@@ -139,7 +136,6 @@ void TDatumValue::InstallFromStream(TStream &stream) {
     throw EAbort();
   }
   try {
-    CreateDirPath(DirectoryOf(target));
     WriteMemberFile(target, stream);
   } catch (const EAbort &) {
     throw;

@@ -1,6 +1,7 @@
 #include "install/replace_file.h"
 
 #include "base/exception.h"
+#include "base/file_utils.h"
 #include "base/format.h"
 #include "base/run_lock.h"
 #include "platform/error.h"
@@ -11,25 +12,51 @@ namespace run {
 
 namespace {
 
-// A new file beside target under a name no other run uses.
-class TTemporaryFile : public THandleStream {
+// The new content of target: a file without a name where target does not exist yet
+// and the system has such files (it gets target's name once complete and dated, so
+// an interrupted write leaves nothing a later run could take for the file), else a
+// new file beside target under a name no other run uses, renamed over it.
+class TNewFile : public THandleStream {
 public:
-  explicit TTemporaryFile(const std::string &target) : THandleStream(platform::InvalidFileHandle), Target(target) {
-    for (int attempt = 0; attempt < 100 && Handle == platform::InvalidFileHandle; ++attempt) {
-      Name = TemporaryName(target);
-      NoteTemporary(Name);
-      Handle = platform::FileCreateNew(Name);
-      if (Handle == platform::InvalidFileHandle && platform::LastError() != platform::errAlreadyExists) break;
-    }
-    // Named by the file the user knows, not by the temporary name.
-    if (Handle == platform::InvalidFileHandle)
-      throw EStreamError(Format("Cannot create file %s", target), platform::LastErrorText());
+  explicit TNewFile(const std::string &target) : THandleStream(platform::InvalidFileHandle), Target(target) {
+    Handle = InFolder([&] { return platform::FileCreateNameless(target); });
+    if (Handle != platform::InvalidFileHandle) return;
+    const std::uint32_t error = platform::LastError();
+    if ((error != platform::errAlreadyExists && error != platform::errNotSupported) ||
+        !ClaimTemporary(
+            [this](const std::string &name) { return InFolder([&] { return platform::FileCreateNew(name); }); }))
+      CreateFailed();
   }
-  ~TTemporaryFile() override { Close(); }
+  ~TNewFile() override { Close(); }
 
   void Close() {
     platform::FileClose(Handle);
     Handle = platform::InvalidFileHandle;
+  }
+
+  // Dates the complete file and puts it at target. A nameless file takes target's
+  // name as a new entry; where something has come there meanwhile, it takes a
+  // temporary name and replaces it as a named temporary file does.
+  void Commit(std::int32_t age) {
+    // Dated through the open handle (as SetFileAge would, silently): naming the
+    // file again would cost another path lookup and open for every file.
+    platform::FileSetDate(Handle, age);
+    if (Name.empty()) {
+      if (platform::FileLinkNew(Handle, Target)) return Close();
+      if (platform::LastError() != platform::errAlreadyExists || !ClaimTemporary([this](const std::string &name) {
+            return platform::FileLinkNew(Handle, name) ? Handle : platform::InvalidFileHandle;
+          }))
+        CreateFailed();
+    }
+    Close();
+    if (!platform::FileMove(Name, Target)) CreateFailed();
+  }
+
+  // Removes the named temporary file of a failed write (a nameless one goes with
+  // its handle).
+  void Discard() {
+    Close();
+    if (!Name.empty()) platform::FileDelete(Name);
   }
 
   // Named by the file the user knows, with the system's reason (a full disk).
@@ -37,25 +64,54 @@ public:
     throw EStreamError(Format("Cannot write file %s", Target), platform::LastErrorText());
   }
 
-  std::string Name;
+private:
+  // Runs create, and again after making target's folder where that is missing: the
+  // folder is asked for only when a file cannot be made in it.
+  template <class TCreate> platform::FileHandle InFolder(const TCreate &create) const {
+    const platform::FileHandle made = create();
+    if (made != platform::InvalidFileHandle ||
+        (platform::LastError() != platform::errFileNotFound && platform::LastError() != platform::errPathNotFound))
+      return made;
+    CreateDirPath(Target.substr(0, Target.find_last_of("\\/") + 1));
+    return create();
+  }
+
+  // Makes an entry under a new temporary name through create, which fails with
+  // errAlreadyExists where the name is taken (then the next name is tried); the
+  // name is noted in the run lock first, so a killed run leaves it to the next.
+  template <class TCreate> bool ClaimTemporary(const TCreate &create) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      Name = TemporaryName(Target);
+      NoteTemporary(Name);
+      const platform::FileHandle made = create(Name);
+      if (made != platform::InvalidFileHandle) {
+        Handle = made;
+        return true;
+      }
+      if (platform::LastError() != platform::errAlreadyExists) break;
+    }
+    Name.clear();
+    return false;
+  }
+
+  // Named by the file the user knows, not by a temporary name.
+  [[noreturn]] void CreateFailed() {
+    throw EStreamError(Format("Cannot create file %s", Target), platform::LastErrorText());
+  }
+
+  std::string Name; // the named temporary file, when there is one
   const std::string Target;
 };
 
 } // namespace
 
 void ReplaceFile(const std::string &target, std::int32_t age, const std::function<void(TStream &)> &fill) {
-  TTemporaryFile out(target);
+  TNewFile out(target);
   try {
     fill(out);
-    // Dated through the open handle (as SetFileAge would, silently): naming the
-    // file again would cost another path lookup and open for every file.
-    platform::FileSetDate(out.GetHandle(), age);
-    out.Close();
-    if (!platform::FileMove(out.Name, target))
-      throw EStreamError(Format("Cannot create file %s", target), platform::LastErrorText());
+    out.Commit(age);
   } catch (...) {
-    out.Close();
-    platform::FileDelete(out.Name);
+    out.Discard();
     throw;
   }
 }

@@ -14,6 +14,7 @@ enum : std::uint32_t {
   errInvalidHandle = 6,
   errNotReady = 21,
   errGenFailure = 31,
+  errNotSupported = 50,
   errFileExists = 80,
   errInvalidParameter = 87,
   errDiskFull = 112,

@@ -31,6 +31,15 @@ FileHandle FileCreate(const std::string& path);
 // does: anything already at the path, a link included, fails with errAlreadyExists
 // and is neither followed nor touched.
 FileHandle FileCreateNew(const std::string& path);
+// A new file for path, which does not exist yet, open for reading and writing but
+// without a name in path's folder until FileLinkNew gives it one: a run that ends
+// before leaves nothing behind, not even a partial file. Fails with errAlreadyExists
+// when something is at path, and with errNotSupported where the system has no such
+// files (the caller then writes a named temporary file).
+FileHandle FileCreateNameless(const std::string& path);
+// Gives a file of FileCreateNameless the name path, as a new entry: anything
+// already at path fails with errAlreadyExists and is neither followed nor touched.
+bool FileLinkNew(FileHandle handle, const std::string& path);
 // Bytes transferred, or -1 on failure.
 std::int32_t FileRead(FileHandle handle, void* buffer, std::int32_t count);
 std::int32_t FileWrite(FileHandle handle, const void* buffer, std::int32_t count);

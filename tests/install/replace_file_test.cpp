@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "base/file_utils.h"
 #include "base/run_lock.h"
 #include "install/install_fixture.h"
 #include "install/replace_file.h"
@@ -15,6 +16,7 @@ namespace run {
 namespace {
 
 using ReplaceFileTest = testing::InstallTest;
+using testing::Packed;
 
 // Host names in the directory of C:\windows\Oru\.
 std::vector<std::string> Names(const std::string &dir) {
@@ -83,6 +85,68 @@ TEST_F(ReplaceFileTest, TheNextRunRemovesWhatAKilledRunWasWriting) {
     EXPECT_EQ(FileToString(Shared + "a.txt"), "old");
   }
   EXPECT_EQ(ReadHost(DriveC("windows/Oru/run.lock")), ""); // a run that ends leaves no notes
+}
+
+TEST_F(ReplaceFileTest, AKilledWriteOfANewFileLeavesNothingTheNextRunTakesAsUpToDate) {
+  CreateDirPath(Shared);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ReplaceFile(Shared + "b.txt", Packed(2020, 1, 1), [](TStream &out) {
+      out.WriteString("half");
+      ::_exit(0); // killed while writing
+    });
+    ::_exit(1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // No partial file under the name (nor any other) whose date would pass for the
+  // medium's: the decision sees the file missing and the next run writes it whole.
+  EXPECT_EQ(Names(DriveC("windows/Oru")), std::vector<std::string>{});
+  EXPECT_LE(GetFileAge(Shared + "b.txt"), 0);
+  ReplaceFile(Shared + "b.txt", Packed(2020, 1, 1), [](TStream &out) { out.WriteString("whole"); });
+  EXPECT_EQ(FileToString(Shared + "b.txt"), "whole");
+  EXPECT_EQ(GetFileAge(Shared + "b.txt"), Packed(2020, 1, 1));
+}
+
+TEST_F(ReplaceFileTest, ANewFileEndsAsAReplacedOneDoes) {
+  // A new target, a target there from the start, one that comes while the new file
+  // is written, and a failed write of a new one: the same content, date and mode
+  // where the write succeeds, no temporary left, nothing at all after a failure.
+  struct TCase {
+    const char *Name;
+    bool ThereBefore, ComesMeanwhile, Fails;
+  };
+  CreateDirPath(Shared);
+  for (const TCase &c : {TCase{"new", false, false, false}, TCase{"old", true, false, false},
+                         TCase{"meanwhile", false, true, false}, TCase{"failed", false, false, true}}) {
+    SCOPED_TRACE(c.Name);
+    const std::string target = Shared + c.Name + ".txt";
+    if (c.ThereBefore) Put(target, "before");
+    const auto write = [&] {
+      ReplaceFile(target, Packed(2021, 7, 1), [&](TStream &out) {
+        out.WriteString("content");
+        if (c.ComesMeanwhile) Put(target, "someone else's");
+        if (c.Fails) throw EStreamError("full");
+      });
+    };
+    if (c.Fails) {
+      EXPECT_THROW(write(), EStreamError);
+      EXPECT_FALSE(std::filesystem::exists(DriveC("windows/Oru/") + c.Name + ".txt"));
+    } else {
+      write();
+      EXPECT_EQ(FileToString(target), "content");
+      EXPECT_EQ(GetFileAge(target), Packed(2021, 7, 1));
+    }
+  }
+  EXPECT_EQ(Names(DriveC("windows/Oru")), (std::vector<std::string>{"meanwhile.txt", "new.txt", "old.txt"}));
+  const auto mode = [&](const char *name) {
+    return std::filesystem::status(DriveC("windows/Oru/") + name).permissions();
+  };
+  EXPECT_EQ(mode("new.txt"), mode("old.txt"));
+  // A folder that is not there is made.
+  ReplaceFile(Shared + "sub\\deeper\\x.txt", Packed(2021, 7, 1), [](TStream &out) { out.WriteString("deep"); });
+  EXPECT_EQ(FileToString(Shared + "sub\\deeper\\x.txt"), "deep");
 }
 
 TEST_F(ReplaceFileTest, ASecondLockWaitsForTheFirst) {

@@ -21,6 +21,7 @@ std::uint32_t FromErrno(int error) {
     case ENOTEMPTY: return errDirNotEmpty;
     case ENOSPC: case EDQUOT: return errDiskFull;
     case EINVAL: return errInvalidParameter;
+    case EOPNOTSUPP: return errNotSupported;
     default: return errGenFailure;
   }
 }
@@ -33,6 +34,7 @@ const char* SystemText(std::uint32_t code) {
     case errAccessDenied: return "Access is denied.";
     case errInvalidHandle: return "The handle is invalid.";
     case errNotReady: return "The device is not ready.";
+    case errNotSupported: return "The request is not supported.";
     case errFileExists: return "The file exists.";
     case errInvalidParameter: return "The parameter is incorrect.";
     case errDiskFull: return "There is not enough space on the disk.";

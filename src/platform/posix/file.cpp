@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <string>
 
 #include "platform/error.h"
 #include "platform/posix/disk_space.h"
@@ -29,23 +31,78 @@ bool MayOpen(const std::string& host, bool forWriting) {
   return true;
 }
 
+// What the kernel reads ahead of a sequential reader anyway (128 KiB by default).
+constexpr off_t ReadAheadBytes = 128 * 1024;
+
+// The last nameless file this thread made, with the host name it was made for: the
+// name it is given as a rule, which then needs no second mapping.
+struct TNameless {
+  FileHandle Handle = InvalidFileHandle;
+  std::string Path, Host;
+};
+thread_local TNameless LastNameless;
+
+// The size fstat gave as the last file this thread opened for reading was opened:
+// the stream asks for it at once, and is given it without asking the system again.
+struct TOpenedSize {
+  FileHandle Handle = InvalidFileHandle;
+  std::int64_t Size = 0;
+};
+thread_local TOpenedSize OpenedSize;
+
 FileHandle Opened(int fd) {
   if (fd >= 0) return fd;
   posix::FailErrno(errno);
   return InvalidFileHandle;
 }
+
+// Nearly every file read is named in the case it has: it is opened by that name at
+// once, and the mapping (which finds a name without regard to case) runs only where
+// that fails, without asking again for the name it knows missing.
+FileHandle OpenForReading(const std::string& path) {
+  std::string host;
+  int fd = posix::ExactHostPath(path, host) ? ::open(host.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+  if (fd < 0) {
+    const bool exactAbsent = !host.empty() && (errno == ENOENT || errno == ENOTDIR);
+    posix::TMapped mapped;
+    if (!posix::MapPath(path, host, mapped, exactAbsent)) return InvalidFileHandle;
+    // A name the mapping found missing (in a folder whose listing is kept) is not
+    // asked for again.
+    if (!mapped.Exists) {
+      posix::Fail(errFileNotFound);
+      return InvalidFileHandle;
+    }
+    fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Opened(fd);
+  }
+  // Checked once open (one fstat rather than a stat of the path before).
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    posix::Fail(errAccessDenied);
+    return InvalidFileHandle;
+  }
+  // Files opened for reading are read from start to end: a larger read-ahead pays
+  // where they come from a disc or a cold disk, for files past the usual read-ahead.
+  if (st.st_size > ReadAheadBytes) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  OpenedSize = {fd, st.st_size};
+  return fd;
+}
 } // namespace
 
 FileHandle FileOpen(const std::string& path, unsigned mode) {
-  std::string host;
   const unsigned access = mode & 3;
-  if (!posix::MapPath(path, host) || !MayOpen(host, access != fmOpenRead)) return InvalidFileHandle;
-  const int flags = access == fmOpenWrite ? O_WRONLY : access == fmOpenReadWrite ? O_RDWR : O_RDONLY;
-  const FileHandle file = Opened(::open(host.c_str(), flags | O_CLOEXEC));
-  // Files opened for reading are read from start to end: a larger read-ahead pays
-  // where they come from a disc or a cold disk.
-  if (file != InvalidFileHandle && access == fmOpenRead) ::posix_fadvise(Fd(file), 0, 0, POSIX_FADV_SEQUENTIAL);
-  return file;
+  if (access == fmOpenRead) return OpenForReading(path);
+  std::string host;
+  posix::TMapped mapped;
+  if (!posix::MapPath(path, host, mapped)) return InvalidFileHandle;
+  if (!mapped.Exists) {
+    posix::Fail(errFileNotFound);
+    return InvalidFileHandle;
+  }
+  // Checked before, so that a read-only file is not touched.
+  if (!MayOpen(host, true)) return InvalidFileHandle;
+  return Opened(::open(host.c_str(), (access == fmOpenWrite ? O_WRONLY : O_RDWR) | O_CLOEXEC));
 }
 
 FileHandle FileCreate(const std::string& path) {
@@ -58,6 +115,43 @@ FileHandle FileCreateNew(const std::string& path) {
   std::string host;
   if (!posix::MapPath(path, host)) return InvalidFileHandle;
   return Opened(::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+}
+
+FileHandle FileCreateNameless(const std::string& path) {
+  std::string host;
+  posix::TMapped mapped;
+  // The folder's listing knows the name in any case; linking would refuse an entry
+  // that came meanwhile anyway.
+  if (!posix::MapPath(path, host, mapped, true)) return InvalidFileHandle;
+  if (mapped.Exists) {
+    posix::Fail(errAlreadyExists);
+    return InvalidFileHandle;
+  }
+  const int fd = ::open(host.substr(0, host.rfind('/') + 1).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    LastNameless = {fd, path, host};
+    return fd;
+  }
+  // Older kernels say EISDIR, file systems without such files EOPNOTSUPP.
+  posix::FailErrno(errno == EISDIR || errno == EINVAL ? EOPNOTSUPP : errno);
+  return InvalidFileHandle;
+}
+
+bool FileLinkNew(FileHandle handle, const std::string& path) {
+  std::string host;
+  if (LastNameless.Handle == handle && LastNameless.Path == path) host = LastNameless.Host;
+  else if (!posix::MapPath(path, host)) return false;
+  // AT_EMPTY_PATH links the file itself where the process may (with
+  // CAP_DAC_READ_SEARCH); elsewhere the descriptor's name under /proc does, which
+  // needs no privilege. Which one works is learnt once.
+  static std::atomic<bool> byProc{false};
+  if (!byProc.load(std::memory_order_relaxed)) {
+    if (::linkat(Fd(handle), "", AT_FDCWD, host.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno != ENOENT && errno != EPERM) return posix::FailErrno(errno);
+    byProc.store(true, std::memory_order_relaxed);
+  }
+  const std::string self = "/proc/self/fd/" + std::to_string(Fd(handle));
+  return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, host.c_str(), AT_SYMLINK_FOLLOW) == 0 || posix::FailErrno(errno);
 }
 
 std::int32_t FileRead(FileHandle handle, void* buffer, std::int32_t count) {
@@ -89,6 +183,10 @@ bool FileTruncate(FileHandle handle) {
 }
 
 std::int64_t FileGetSize(FileHandle handle) {
+  if (handle == OpenedSize.Handle) {
+    OpenedSize.Handle = InvalidFileHandle;  // once: later the file may have grown
+    return OpenedSize.Size;
+  }
   struct stat st;
   if (::fstat(Fd(handle), &st) == 0) return st.st_size;
   posix::FailErrno(errno);
@@ -109,6 +207,8 @@ std::int64_t FileCopyRange(FileHandle from, FileHandle to, std::int64_t count) {
 }
 
 void FileClose(FileHandle handle) {
+  if (handle == LastNameless.Handle) LastNameless.Handle = InvalidFileHandle;
+  if (handle == OpenedSize.Handle) OpenedSize.Handle = InvalidFileHandle;
   if (handle != InvalidFileHandle) ::close(Fd(handle));
 }
 
@@ -127,10 +227,13 @@ std::int32_t FileGetDate(FileHandle handle) {
 bool FileSetDate(FileHandle handle, std::int32_t age) {
   std::time_t time = 0;
   if (!posix::UnpackDate(age, time)) return posix::Fail(errInvalidParameter);
-  // As on Windows, setting a date needs a handle opened for writing.
-  const int flags = ::fcntl(Fd(handle), F_GETFL);
-  if (flags < 0) return posix::FailErrno(errno);
-  if ((flags & O_ACCMODE) == O_RDONLY) return posix::Fail(errAccessDenied);
+  // As on Windows, setting a date needs a handle opened for writing (a nameless
+  // file always is).
+  if (handle != LastNameless.Handle) {
+    const int flags = ::fcntl(Fd(handle), F_GETFL);
+    if (flags < 0) return posix::FailErrno(errno);
+    if ((flags & O_ACCMODE) == O_RDONLY) return posix::Fail(errAccessDenied);
+  }
   const timespec times[2] = {{0, UTIME_OMIT}, {time, 0}};
   return ::futimens(Fd(handle), times) == 0 || posix::FailErrno(errno);
 }

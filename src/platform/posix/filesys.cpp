@@ -46,7 +46,14 @@ bool Matches(const std::string& mask, const std::string& name) {
 }
 
 bool StatPath(const std::string& path, std::string& host, struct stat& st) {
-  if (!posix::MapPath(path, host)) return false;
+  posix::TMapped mapped;
+  if (!posix::MapPath(path, host, mapped)) return false;
+  if (!mapped.Exists) return posix::Fail(errFileNotFound);
+  // The mapping's lstat stands for stat unless the entry is a link.
+  if (mapped.Stat.st_mode != 0 && !S_ISLNK(mapped.Stat.st_mode)) {
+    st = mapped.Stat;
+    return true;
+  }
   return ::stat(host.c_str(), &st) == 0 || posix::FailErrno(errno);
 }
 

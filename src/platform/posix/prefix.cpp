@@ -102,31 +102,41 @@ std::string Join(const std::string& dir, const std::string& name) {
   return dir + (dir.back() == '/' ? "" : "/") + name;
 }
 
-bool Resolve(char drive, const std::vector<std::string>& components, std::string& host) {
-  std::string dir = DriveRoot(drive);
-  if (dir.empty()) return false;
-  // Nearly every path exists with the case given, or names a new entry in a
-  // directory that does: then one or two lstat calls stand for the walk below,
-  // with the same answer.
-  if (!components.empty()) {
-    std::string parent = dir;
-    for (std::size_t i = 0; i + 1 < components.size(); ++i) parent = Join(parent, AnsiToUtf8(components[i]));
-    std::string name = AnsiToUtf8(components.back());
-    host = Join(parent, name);
-    struct stat st;
-    if (::lstat(host.c_str(), &st) == 0) return true;
-    const TLookup found = FindInDirectory(parent, components.back(), name);
-    if (found == TLookup::Found) host = Join(parent, name);
-    if (found != TLookup::NoDirectory || components.size() == 1) return true;
+// The host path of the first count components below root. Nearly every path exists
+// with the case given, or names a new entry in a directory that does: then an lstat
+// and at most a listing answer. Where the parent is not there as given, it is found
+// the same way (without regard to case) one level up, and so on: a new folder costs
+// a look at its parent, not a walk from the root.
+void ResolvePrefix(const std::string& root, const std::vector<std::string>& components, std::size_t count,
+                   std::string& host, TMapped& mapped, bool byListing) {
+  mapped.Stat.st_mode = 0;
+  mapped.Exists = true;
+  host = root;
+  if (count == 0) return;
+  std::string parent = root;
+  for (std::size_t i = 0; i + 1 < count; ++i) parent = Join(parent, AnsiToUtf8(components[i]));
+  const std::string& component = components[count - 1];
+  std::string name = AnsiToUtf8(component);
+  host = Join(parent, name);
+  if (!byListing && ::lstat(host.c_str(), &mapped.Stat) == 0) return;
+  mapped.Stat.st_mode = 0;
+  const TLookup found = FindInDirectory(parent, component, name);
+  if (found == TLookup::NoDirectory && count > 1) {
+    TMapped parentMapped;
+    ResolvePrefix(root, components, count - 1, parent, parentMapped, false);
+    mapped.Exists = parentMapped.Exists && FindEntry(parent, component, name);
+    if (!mapped.Exists) name = AnsiToUtf8(component);
+  } else {
+    mapped.Exists = found == TLookup::Found;
   }
-  bool exists = true;
-  for (const std::string& component : components) {
-    std::string name;
-    exists = exists && FindEntry(dir, component, name);
-    if (!exists) name = AnsiToUtf8(component);
-    dir = Join(dir, name);
-  }
-  host = dir;
+  host = Join(parent, name);
+}
+
+bool Resolve(char drive, const std::vector<std::string>& components, std::string& host, TMapped& mapped,
+             bool byListing) {
+  const std::string root = DriveRoot(drive);
+  if (root.empty()) return false;
+  ResolvePrefix(root, components, components.size(), host, mapped, byListing);
   return true;
 }
 
@@ -217,10 +227,25 @@ std::string DriveRoot(char letter) {
   return resolved;
 }
 
-bool MapPath(const std::string& path, std::string& host) {
+bool MapPath(const std::string& path, std::string& host, TMapped& mapped, bool byListing) {
   char drive = 0;
   std::vector<std::string> components;
-  return Normalize(path, drive, components) && Resolve(drive, components, host);
+  return Normalize(path, drive, components) && Resolve(drive, components, host, mapped, byListing);
+}
+
+bool ExactHostPath(const std::string& path, std::string& host) {
+  char drive = 0;
+  std::vector<std::string> components;
+  if (!Normalize(path, drive, components)) return false;
+  host = DriveRoot(drive);
+  if (host.empty()) return false;
+  for (const std::string& component : components) host = Join(host, AnsiToUtf8(component));
+  return true;
+}
+
+bool MapPath(const std::string& path, std::string& host) {
+  TMapped mapped;
+  return MapPath(path, host, mapped);
 }
 
 bool MapParent(const std::string& path, std::string& hostDir, std::string& name) {

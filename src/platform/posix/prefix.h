@@ -4,6 +4,8 @@
 // stand for the registry, the COM class table, sound devices, events and windows.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 
 namespace run::platform::posix {
@@ -19,6 +21,19 @@ std::string RunDir(const std::string& sub);
 // Fails (LastError set, LastErrorText saying why) for an unmapped drive letter, a
 // network path, or ".." above a drive's root, so no path leaves the mapped drives.
 bool MapPath(const std::string& path, std::string& host);
+// What mapping learnt of the entry on the way.
+struct TMapped {
+  bool Exists = false;  // host names an entry (a link counts as one)
+  struct stat Stat{};   // its lstat where the mapping took one, else st_mode 0
+};
+// The same, saying what it learnt of host. With byListing the last component is
+// looked up in its folder's listing alone, without an lstat of the name as given
+// first: where the caller knows that name missing (an open of ExactHostPath said
+// so), or asks only whether any entry matches.
+bool MapPath(const std::string& path, std::string& host, TMapped& mapped, bool byListing = false);
+// The host path of path with every component in the case given: what MapPath gives
+// when that entry exists. False as MapPath fails.
+bool ExactHostPath(const std::string& path, std::string& host);
 // The path split at its last separator: the mapped directory and the last component
 // as given (for masks and for names about to be created).
 bool MapParent(const std::string& path, std::string& hostDir, std::string& name);

@@ -53,6 +53,18 @@ FileHandle FileCreateNew(const std::string& path) {
   return handle;
 }
 
+// Windows has no nameless files that can be linked later: callers write a named
+// temporary file.
+FileHandle FileCreateNameless(const std::string&) {
+  ::SetLastError(ERROR_NOT_SUPPORTED);
+  return InvalidFileHandle;
+}
+
+bool FileLinkNew(FileHandle, const std::string&) {
+  ::SetLastError(ERROR_NOT_SUPPORTED);
+  return false;
+}
+
 std::int32_t FileRead(FileHandle handle, void* buffer, std::int32_t count) {
   DWORD done = 0;
   if (count < 0 || !::ReadFile(AsHandle(handle), buffer, static_cast<DWORD>(count), &done, nullptr)) return -1;
