@@ -252,7 +252,9 @@ TEST_F(PathMapping, MasksFollowWindowsRules) {
                         Case{"*.", {"Sub", "readme"}},
                         Case{"?b*", {"ab.doc"}},
                         Case{"readme.", {"readme"}},
-                        Case{"none.*", {}}}) {
+                        Case{"none.*", {}},
+                        Case{"b.txt", {"B.TXT"}},  // a plain name comes back as the disk spells it
+                        Case{"none.txt", {}}}) {
     std::vector<std::string> names;
     for (const FindData& entry : FindEntries(std::string("C:\\M\\") + c.mask)) names.push_back(entry.Name);
     std::sort(names.begin(), names.end());

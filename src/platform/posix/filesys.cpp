@@ -67,8 +67,26 @@ std::uint32_t FileGetAttr(const std::string& path) {
 
 std::vector<FindData> FindEntries(const std::string& pattern) {
   std::vector<FindData> found;
+  // Adds the entry at host; a dangling link is left out, as Windows never lists one.
+  const auto add = [&found](const std::string& name, const std::string& host) {
+    struct stat st, link;
+    if (::stat(host.c_str(), &st) != 0 || ::lstat(host.c_str(), &link) != 0) return;
+    const std::uint32_t reparse = S_ISLNK(link.st_mode) && S_ISDIR(st.st_mode) ? std::uint32_t{faReparsePoint} : 0;
+    found.push_back({name, AttributesOf(st) | reparse, S_ISDIR(st.st_mode) ? 0 : static_cast<std::int64_t>(st.st_size),
+                     posix::PackDate(st.st_mtime)});
+  };
   std::string dir, mask;
   if (!posix::MapParent(pattern, dir, mask)) return found;
+  if (!mask.empty() && mask.find_first_of("*?") == std::string::npos && mask.back() != '.') {
+    // One name, not a mask: the mapping finds it without listing its folder, which
+    // would make asking for every file of a folder quadratic.
+    std::string host;
+    posix::TMapped mapped;
+    if (!posix::MapPath(pattern, host, mapped)) return found;
+    if (mapped.Exists) add(Utf8ToAnsi(host.substr(host.find_last_of('/') + 1)), host);
+    if (found.empty()) posix::Fail(errFileNotFound);
+    return found;
+  }
   const std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(dir.c_str()), ::closedir);
   if (!handle) {
     posix::FailErrno(errno);
@@ -76,14 +94,8 @@ std::vector<FindData> FindEntries(const std::string& pattern) {
   }
   while (const dirent* entry = ::readdir(handle.get())) {
     const std::string name = Utf8ToAnsi(entry->d_name);
-    struct stat st;
     if (name == "." || name == ".." || !Matches(mask, name)) continue;
-    const std::string host = dir + "/" + entry->d_name;
-    struct stat link;
-    if (::stat(host.c_str(), &st) != 0 || ::lstat(host.c_str(), &link) != 0) continue;  // a dangling link
-    const std::uint32_t reparse = S_ISLNK(link.st_mode) && S_ISDIR(st.st_mode) ? std::uint32_t{faReparsePoint} : 0;
-    found.push_back({name, AttributesOf(st) | reparse, S_ISDIR(st.st_mode) ? 0 : static_cast<std::int64_t>(st.st_size),
-                     posix::PackDate(st.st_mtime)});
+    add(name, dir + "/" + entry->d_name);
   }
   if (found.empty()) posix::Fail(errFileNotFound);
   return found;
