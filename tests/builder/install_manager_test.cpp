@@ -11,6 +11,7 @@
 #include "builder_fixture.h"
 #include "datasrc/book_card.h"
 #include "install/file_group.h"
+#include "platform/error.h"
 #include "install/libman_info_value.h"
 #include "install/version_value.h"
 #include "outline/object_outline.h"
@@ -277,9 +278,12 @@ TEST_F(ManyItems, SeveralWorkersWriteTheMediumOfOne) {
   ASSERT_EQ(one.Error, "<no exception>");
   ASSERT_EQ(one.Files.size(), 24u + 2) << "with run.cfg and run.sha256";
   EXPECT_EQ(one.Steps, 1 + 24 + 24) << "the card group's, then each item's reading and writing";
-  // Every group carries its members' bytes (the second one framed).
-  TFileStream group(OnDisk("C:\\Many\\Data\\f2.grp"), platform::fmOpenRead);
-  EXPECT_TRUE(IsPacked(group));
+  {
+    // Every group carries its members' bytes (the second one framed). Closed before
+    // the next build removes the medium: Windows removes no open file.
+    TFileStream group(OnDisk("C:\\Many\\Data\\f2.grp"), platform::fmOpenRead);
+    EXPECT_TRUE(IsPacked(group));
+  }
   EXPECT_EQ(BuildWith(master, 4), one);
 }
 
@@ -295,7 +299,7 @@ TEST_F(ManyItems, TheFirstFailureInOrderIsReportedAndNothingPutInPlace) {
     std::filesystem::remove(DriveC("Src/Data/f9.txt"));
   };
   const TOutcome one = BuildWith(master, 1, spoil);
-  EXPECT_EQ(one.Error, OnDisk("Cannot open file C:\\Src\\Data\\f6b.txt: The system cannot find the file specified."));
+  EXPECT_EQ(one.Error, OnDisk("Cannot open file C:\\Src\\Data\\f6b.txt: ") + ErrorText(platform::errFileNotFound));
   EXPECT_EQ(one.Steps, 1 + 12 + 7);
   EXPECT_TRUE(one.Files.empty()) << "neither put in place nor left as a temporary";
   for (unsigned workers : {2u, 4u}) {
