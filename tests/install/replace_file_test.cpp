@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "base/file_utils.h"
 #include "base/run_lock.h"
@@ -25,6 +26,24 @@ std::vector<std::string> Names(const std::string &dir) {
     names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// A writer that dies halfway through, as a killed run does.
+void HalfWritten(TStream &out) {
+  out.WriteString("half");
+  ::_exit(0);
+}
+
+// Runs write in a child process that dies in it: true when it died there.
+bool KilledWhileWriting(const std::function<void()> &write) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    write();
+    ::_exit(1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 TEST_F(ReplaceFileTest, TwoWritersOfOneFileNeverShareATemporary) {
@@ -62,18 +81,10 @@ TEST_F(ReplaceFileTest, ALinkPlantedAtATemporaryNameRedirectsNothing) {
 TEST_F(ReplaceFileTest, TheNextRunRemovesWhatAKilledRunWasWriting) {
   Put(Shared + "a.txt", "old");
   const std::string lockFile = Shared + "run.lock";
-  const pid_t child = ::fork();
-  if (child == 0) {
+  ASSERT_TRUE(KilledWhileWriting([&] {
     TRunLock lock(lockFile);
-    ReplaceFile(Shared + "a.txt", 0, [](TStream &out) {
-      out.WriteString("half");
-      ::_exit(0); // killed while writing
-    });
-    ::_exit(1);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ReplaceFile(Shared + "a.txt", 0, HalfWritten);
+  }));
   ASSERT_EQ(Names(DriveC("windows/Oru")).size(), 3u); // a.txt, its temporary, run.lock
   // Names that are not temporaries stay whatever the notes say.
   WriteHost(DriveC("windows/Oru/run.lock"), ReadHost(DriveC("windows/Oru/run.lock")) + Shared + "a.txt\r\n");
@@ -89,17 +100,7 @@ TEST_F(ReplaceFileTest, TheNextRunRemovesWhatAKilledRunWasWriting) {
 
 TEST_F(ReplaceFileTest, AKilledWriteOfANewFileLeavesNothingTheNextRunTakesAsUpToDate) {
   CreateDirPath(Shared);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ReplaceFile(Shared + "b.txt", Packed(2020, 1, 1), [](TStream &out) {
-      out.WriteString("half");
-      ::_exit(0); // killed while writing
-    });
-    ::_exit(1);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(KilledWhileWriting([&] { ReplaceFile(Shared + "b.txt", Packed(2020, 1, 1), HalfWritten); }));
   // No partial file under the name (nor any other) whose date would pass for the
   // medium's: the decision sees the file missing and the next run writes it whole.
   EXPECT_EQ(Names(DriveC("windows/Oru")), std::vector<std::string>{});
