@@ -1,5 +1,6 @@
 #include "base/object_builder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/class_registry.h"
@@ -34,19 +35,23 @@ const TPropInfo& FindProp(const TPersistent& instance, std::string_view name) {
 
 // Written texts hold an object's properties in their declared order, skipping those
 // at their defaults, and set a sub-object's properties one after another: the
-// property set last and the few after it are tried first, by their exact spelling,
-// before the hash.
+// property after the one set last, the few after it and then the one set last are
+// tried first, by their exact spelling, before the hash. Names are unique in a class,
+// so the order of the tries does not change which property is found.
 const TPropInfo& FindProp(const TPersistent& instance, std::string_view name, std::size_t& next) {
-  const std::vector<TPropInfo>& props = instance.ClassType().Properties;
-  const std::size_t first = next == 0 ? 0 : next - 1;
-  for (std::size_t i = first; i < props.size() && i < first + 8; ++i)
+  const TClassInfo& cls = instance.ClassType();
+  const std::vector<TPropInfo>& props = cls.Properties;
+  const std::size_t end = std::min(props.size(), next + 8);
+  for (std::size_t i = next; i < end; ++i)
     if (props[i].Name == name) {
       next = i + 1;
       return props[i];
     }
-  const TPropInfo& prop = FindProp(instance, name);
-  next = static_cast<std::size_t>(&prop - props.data()) + 1;
-  return prop;
+  if (next != 0 && next <= props.size() && props[next - 1].Name == name) return props[next - 1];
+  const TPropInfo* prop = cls.FindProperty(name);
+  if (!prop) Fail("Property does not exist");
+  next = static_cast<std::size_t>(prop - props.data()) + 1;
+  return *prop;
 }
 
 std::int64_t SetValue(const TPropInfo& prop, const TValueNode& value) {
@@ -78,12 +83,14 @@ void ApplyPropertyValue(TPersistent& instance, const std::string& path, const TV
                         TDeferReference defer, void* context, std::size_t* nextProp) {
   TPersistent* target = &instance;
   std::string_view rest = path;
+  std::size_t subHint = 0;  // the hint is of the instance's own properties; a sub-object's start at its first
   for (std::size_t dot; (dot = rest.find('.')) != std::string_view::npos; rest.remove_prefix(dot + 1)) {
     const TPropInfo& step = nextProp ? FindProp(*target, rest.substr(0, dot), *nextProp) : FindProp(*target, rest.substr(0, dot));
     TPersistent* next = step.Kind == TPropKind::Object ? step.GetObj(*target) : nullptr;
     if (!next) Fail("Invalid property path");
     target = next;
-    nextProp = nullptr;  // the hint is of the instance's own properties
+    subHint = 0;
+    nextProp = &subHint;
   }
   const TPropInfo& prop = nextProp ? FindProp(*target, rest, *nextProp) : FindProp(*target, rest);
   const TValueType type = value.Type;
