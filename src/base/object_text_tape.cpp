@@ -188,7 +188,9 @@ void TObjectTape::ReplayEvents(TObjectSink& sink) {
       const bool isFloat = r.Type == vaExtended || r.Type == vaSingle || r.Type == vaDate;
       Value.Int = isFloat ? 0 : r.Number;
       Value.Float = isFloat ? std::bit_cast<double>(r.Number) : 0;
-      Value.Str.assign(text + r.FirstLength, r.SecondLength);
+      // Most simple values are numbers: no string to copy.
+      if (r.SecondLength != 0) Value.Str.assign(text + r.FirstLength, r.SecondLength);
+      else Value.Str.clear();
       sink.Property(Path, Value);
       break;
     }
