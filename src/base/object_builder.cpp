@@ -79,7 +79,7 @@ void ApplyCollection(TCollection& collection, const TValueNode& value, TDeferRef
 
 } // namespace
 
-void ApplyPropertyValue(TPersistent& instance, const std::string& path, const TValueNode& value,
+void ApplyPropertyValue(TPersistent& instance, std::string_view path, const TValueNode& value,
                         TDeferReference defer, void* context, std::size_t* nextProp) {
   TPersistent* target = &instance;
   std::string_view rest = path;
@@ -200,7 +200,7 @@ void TObjectBuilder::BeginObject(const TObjectHeader& header) {
   FNextProp = 0;
 }
 
-void TObjectBuilder::Property(const std::string& path, const TValueNode& value) {
+void TObjectBuilder::SetProperty(std::string_view path, const TValueNode& value) {
   TComponent* object = FStack.back();
   try {
     ApplyPropertyValue(*object, path, value,
@@ -213,7 +213,7 @@ void TObjectBuilder::Property(const std::string& path, const TValueNode& value) 
     throw;
   } catch (const Exception& e) {
     const std::string& name = object->Name().empty() ? object->ClassName() : object->Name();
-    throw EReadError(Format("Error reading %s%s%s: %s", name, ".", path, e.Message));
+    throw EReadError(Format("Error reading %s%s%s: %s", name, ".", std::string(path), e.Message));
   }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/component.h"
@@ -11,7 +12,7 @@
 
 namespace run {
 
-class TObjectBuilder : public TObjectSink {
+class TObjectBuilder final : public TObjectSink {
 public:
   // With a root, the top-level block fills it (its class name is not checked);
   // without, the block's class is looked up in the registered class list.
@@ -20,7 +21,9 @@ public:
   ~TObjectBuilder() override;
 
   void BeginObject(const TObjectHeader& header) override;
-  void Property(const std::string& path, const TValueNode& value) override;
+  void Property(const std::string& path, const TValueNode& value) override { SetProperty(path, value); }
+  // The same for a path that is valid for the call only, as the tape hands it over.
+  void SetProperty(std::string_view path, const TValueNode& value);
   void EndProperties() override {}
   void EndObject() override;
 
@@ -58,7 +61,7 @@ private:
 // property after the one set last, kept from call to call: the property there is
 // tried first.
 using TDeferReference = void (*)(void* context, TPersistent& instance, const TPropInfo& prop, const std::string& name);
-void ApplyPropertyValue(TPersistent& instance, const std::string& path, const TValueNode& value,
+void ApplyPropertyValue(TPersistent& instance, std::string_view path, const TValueNode& value,
                         TDeferReference defer, void* context, std::size_t* nextProp = nullptr);
 
 } // namespace run

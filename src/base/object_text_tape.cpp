@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "base/object_binary.h"
+#include "base/object_builder.h"
 #include "base/object_value_ops.h"
 #include "base/stream.h"
 
@@ -121,6 +122,21 @@ void TObjectTape::EndObject() {
   Records.push_back({TKind::End, TValueType::vaNull, 0, 0, 0, 0});
 }
 
+void TObjectTape::Replay(TObjectBuilder& builder) {
+  if (RawBlocks[Block]) return Replay(static_cast<TObjectSink&>(builder));
+  ++Block;
+  ReplayEvents(builder);
+}
+
+void TObjectTape::Send(TObjectSink& sink, std::string_view path, const TValueNode& value) {
+  Path.assign(path);
+  sink.Property(Path, value);
+}
+
+void TObjectTape::Send(TObjectBuilder& builder, std::string_view path, const TValueNode& value) {
+  builder.SetProperty(path, value);
+}
+
 void TObjectTape::Replay(TObjectSink& sink) {
   if (!RawBlocks[Block++]) return ReplayEvents(sink);
   TMemoryStream binary;
@@ -154,7 +170,7 @@ void TObjectTape::ReplayParts(const TRecord& r, const char* parts) {
   }
 }
 
-void TObjectTape::ReplayEvents(TObjectSink& sink) {
+template <class TSink> void TObjectTape::ReplayEvents(TSink& sink) {
   using enum TValueType;
   bool inProperties = false;  // EndProperties is due before a child or the end
   int depth = 0;
@@ -181,7 +197,6 @@ void TObjectTape::ReplayEvents(TObjectSink& sink) {
       sink.BeginObject(Header);
       break;
     case TKind::Simple: {
-      Path.assign(text, r.FirstLength);
       Value.Set.clear();
       Value.List.clear();
       Value.Type = r.Type;
@@ -191,20 +206,18 @@ void TObjectTape::ReplayEvents(TObjectSink& sink) {
       // Most simple values are numbers: no string to copy.
       if (r.SecondLength != 0) Value.Str.assign(text + r.FirstLength, r.SecondLength);
       else Value.Str.clear();
-      sink.Property(Path, Value);
+      Send(sink, {text, r.FirstLength}, Value);
       break;
     }
     case TKind::Set:
     case TKind::Strings: {
-      Path.assign(text, r.FirstLength);
       ReplayParts(r, text + r.FirstLength);
-      sink.Property(Path, Value);
+      Send(sink, {text, r.FirstLength}, Value);
       break;
     }
     case TKind::Encoded: {
-      Path.assign(text + 1, r.FirstLength);
       TReadOnlyMemoryStream value(text + 1 + r.FirstLength, static_cast<std::size_t>(r.Number));
-      sink.Property(Path, ReadBinaryValue(value));
+      Send(sink, {text + 1, r.FirstLength}, ReadBinaryValue(value));
       break;
     }
     case TKind::End:

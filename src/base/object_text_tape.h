@@ -15,6 +15,8 @@
 
 namespace run {
 
+class TObjectBuilder;
+
 class TObjectTape : public TObjectSink {
 public:
   // Room for the blocks of a text of the given size, so that the tape is not moved
@@ -28,6 +30,8 @@ public:
 
   // Replays the next top-level block, in the order recorded, into sink.
   void Replay(TObjectSink& sink);
+  // The same into a builder, which takes paths where they lie on the tape.
+  void Replay(TObjectBuilder& builder);
 
 private:
   enum class TKind : std::uint8_t { Begin, Simple, Set, Strings, Encoded, End };
@@ -51,7 +55,9 @@ private:
   static TKind PartsKind(const TValueNode& value);
   void AppendParts(TKind kind, const std::string& path, const TValueNode& value);
   void ReplayParts(const TRecord& r, const char* parts);
-  void ReplayEvents(TObjectSink& sink);
+  template <class TSink> void ReplayEvents(TSink& sink);
+  void Send(TObjectSink& sink, std::string_view path, const TValueNode& value);
+  static void Send(TObjectBuilder& builder, std::string_view path, const TValueNode& value);
 
   std::vector<TRecord> Records;
   std::string Arena;
