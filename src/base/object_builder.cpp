@@ -38,8 +38,10 @@ const TPropInfo& FindProp(const TPersistent& instance, std::string_view name) {
 // property after the one set last, the few after it and then the one set last are
 // tried first, by their exact spelling, before the hash. Names are unique in a class,
 // so the order of the tries does not change which property is found.
-const TPropInfo& FindProp(const TPersistent& instance, std::string_view name, std::size_t& next) {
-  const TClassInfo& cls = instance.ClassType();
+const TPropInfo& FindProp(const TPersistent& instance, std::string_view name, TPropertyHint& hint) {
+  if (!hint.Class) hint.Class = &instance.ClassType();
+  const TClassInfo& cls = *hint.Class;
+  std::size_t& next = hint.Next;
   const std::vector<TPropInfo>& props = cls.Properties;
   const std::size_t end = std::min(props.size(), next + 8);
   for (std::size_t i = next; i < end; ++i)
@@ -72,27 +74,27 @@ void ApplyCollection(TCollection& collection, const TValueNode& value, TDeferRef
   collection.Clear();
   for (const TCollectionItemValue& item : value.Items) {
     TCollectionItem* created = collection.Add();
-    std::size_t next = 0;
-    for (const TPropertyValue& p : item.Properties) ApplyPropertyValue(*created, p.Path, p.Value, defer, context, &next);
+    TPropertyHint hint;
+    for (const TPropertyValue& p : item.Properties) ApplyPropertyValue(*created, p.Path, p.Value, defer, context, &hint);
   }
 }
 
 } // namespace
 
 void ApplyPropertyValue(TPersistent& instance, std::string_view path, const TValueNode& value,
-                        TDeferReference defer, void* context, std::size_t* nextProp) {
+                        TDeferReference defer, void* context, TPropertyHint* hint) {
   TPersistent* target = &instance;
   std::string_view rest = path;
-  std::size_t subHint = 0;  // the hint is of the instance's own properties; a sub-object's start at its first
+  TPropertyHint subHint;  // a sub-object's properties are tried from its first
   for (std::size_t dot; (dot = rest.find('.')) != std::string_view::npos; rest.remove_prefix(dot + 1)) {
-    const TPropInfo& step = nextProp ? FindProp(*target, rest.substr(0, dot), *nextProp) : FindProp(*target, rest.substr(0, dot));
+    const TPropInfo& step = hint ? FindProp(*target, rest.substr(0, dot), *hint) : FindProp(*target, rest.substr(0, dot));
     TPersistent* next = step.Kind == TPropKind::Object ? step.GetObj(*target) : nullptr;
     if (!next) Fail("Invalid property path");
     target = next;
-    subHint = 0;
-    nextProp = &subHint;
+    subHint = {};
+    hint = &subHint;
   }
-  const TPropInfo& prop = nextProp ? FindProp(*target, rest, *nextProp) : FindProp(*target, rest);
+  const TPropInfo& prop = hint ? FindProp(*target, rest, *hint) : FindProp(*target, rest);
   const TValueType type = value.Type;
   switch (prop.Kind) {
   case TPropKind::String:
@@ -197,7 +199,7 @@ void TObjectBuilder::BeginObject(const TObjectHeader& header) {
   }
   object->SetLoading(true);
   FStack.push_back(object);
-  FNextProp = 0;
+  FHint = {};
 }
 
 void TObjectBuilder::SetProperty(std::string_view path, const TValueNode& value) {
@@ -208,7 +210,7 @@ void TObjectBuilder::SetProperty(std::string_view path, const TValueNode& value)
                          auto* builder = static_cast<TObjectBuilder*>(self);
                          builder->FFixups.push_back({&instance, &prop, name, builder->FStack.back()->Name()});
                        },
-                       this, &FNextProp);
+                       this, &FHint);
   } catch (const EAbort&) {
     throw;
   } catch (const Exception& e) {

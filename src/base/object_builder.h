@@ -12,6 +12,13 @@
 
 namespace run {
 
+// Where the next property of one instance is looked for first, kept from call to
+// call: its class, and the index in it of the property after the one set last.
+struct TPropertyHint {
+  const TClassInfo* Class = nullptr;
+  std::size_t Next = 0;
+};
+
 class TObjectBuilder final : public TObjectSink {
 public:
   // With a root, the top-level block fills it (its class name is not checked);
@@ -49,7 +56,7 @@ private:
   std::vector<TComponent*> FCreated;    // children created in this block, in order
   std::vector<TComponent*> FCompleted;  // objects other than the top, as their blocks end
   std::vector<TFixup> FFixups;
-  std::size_t FNextProp = 0;  // where the current object's next property is looked for first
+  TPropertyHint FHint;  // of the current object
   const TClassInfo* FChildClass = nullptr;  // the class of the last child created
   std::string FChildClassName;              // as its block spelt it
 };
@@ -57,11 +64,9 @@ private:
 // Sets one property of instance from a value: path may be dotted through
 // sub-objects. References are not set but handed to defer(instance, prop, name).
 // Failures raise "Property does not exist", "Invalid property path" or "Invalid
-// property value". nextProp, when given, is the index in instance's class of the
-// property after the one set last, kept from call to call: the property there is
-// tried first.
+// property value". hint, when given, is instance's own.
 using TDeferReference = void (*)(void* context, TPersistent& instance, const TPropInfo& prop, const std::string& name);
 void ApplyPropertyValue(TPersistent& instance, std::string_view path, const TValueNode& value,
-                        TDeferReference defer, void* context, std::size_t* nextProp = nullptr);
+                        TDeferReference defer, void* context, TPropertyHint* hint = nullptr);
 
 } // namespace run
