@@ -102,7 +102,9 @@ void TObjectTape::AppendParts(TKind kind, const std::string& path, const TValueN
   Arena += path;
   const auto put = [this, kind](std::string_view part) {
     const auto length = static_cast<std::uint32_t>(part.size());
-    for (int i = 0; i < (kind == TKind::Set ? 1 : 4); ++i) Arena += static_cast<char>(length >> (8 * i));
+    const char bytes[4] = {static_cast<char>(length), static_cast<char>(length >> 8), static_cast<char>(length >> 16),
+                           static_cast<char>(length >> 24)};
+    Arena.append(bytes, kind == TKind::Set ? 1 : 4);
     Arena += part;
   };
   std::size_t count = 0;
