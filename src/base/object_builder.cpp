@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "base/class_registry.h"
 #include "base/codepage.h"
@@ -81,8 +82,10 @@ void ApplyCollection(TCollection& collection, const TValueNode& value, TDeferRef
 
 } // namespace
 
-void ApplyPropertyValue(TPersistent& instance, std::string_view path, const TValueNode& value,
-                        TDeferReference defer, void* context, TPropertyHint* hint) {
+namespace {
+
+// The instance whose property the path names, and that property.
+std::pair<TPersistent*, const TPropInfo*> ResolvePath(TPersistent& instance, std::string_view path, TPropertyHint* hint) {
   TPersistent* target = &instance;
   std::string_view rest = path;
   TPropertyHint subHint;  // a sub-object's properties are tried from its first
@@ -94,7 +97,11 @@ void ApplyPropertyValue(TPersistent& instance, std::string_view path, const TVal
     subHint = {};
     hint = &subHint;
   }
-  const TPropInfo& prop = hint ? FindProp(*target, rest, *hint) : FindProp(*target, rest);
+  return {target, hint ? &FindProp(*target, rest, *hint) : &FindProp(*target, rest)};
+}
+
+void SetPropValue(TPersistent& instance, const TPropInfo& prop, const TValueNode& value, TDeferReference defer, void* context) {
+  TPersistent* target = &instance;
   const TValueType type = value.Type;
   switch (prop.Kind) {
   case TPropKind::String:
@@ -139,6 +146,14 @@ void ApplyPropertyValue(TPersistent& instance, std::string_view path, const TVal
     return defer(context, *target, prop, value.Str);
   case TPropKind::Custom: return prop.ReadCustom(*target, value);
   }
+}
+
+} // namespace
+
+void ApplyPropertyValue(TPersistent& instance, std::string_view path, const TValueNode& value,
+                        TDeferReference defer, void* context, TPropertyHint* hint) {
+  const auto [target, prop] = ResolvePath(instance, path, hint);
+  SetPropValue(*target, *prop, value, defer, context);
 }
 
 TObjectBuilder::~TObjectBuilder() {
@@ -199,18 +214,30 @@ void TObjectBuilder::BeginObject(const TObjectHeader& header) {
   }
   object->SetLoading(true);
   FStack.push_back(object);
-  FHint = {};
+  FHint = {&object->ClassType(), 0};
 }
 
-void TObjectBuilder::SetProperty(std::string_view path, const TValueNode& value) {
+void TObjectBuilder::SetProperty(std::string_view path, const TValueNode& value, std::uint32_t pathId) {
   TComponent* object = FStack.back();
   try {
-    ApplyPropertyValue(*object, path, value,
-                       [](void* self, TPersistent& instance, const TPropInfo& prop, const std::string& name) {
-                         auto* builder = static_cast<TObjectBuilder*>(self);
-                         builder->FFixups.push_back({&instance, &prop, name, builder->FStack.back()->Name()});
-                       },
-                       this, &FHint);
+    TPersistent* target = object;
+    const TPropInfo* prop;
+    if (pathId < FKnown.size() && FKnown[pathId].Class == FHint.Class) {
+      prop = FKnown[pathId].Prop;
+    } else {
+      std::tie(target, prop) = ResolvePath(*object, path, &FHint);
+      // Only the object's own properties: a sub-object's class may differ from one object to the next.
+      if (pathId != NoPathId && target == object) {
+        if (pathId >= FKnown.size()) FKnown.resize(pathId + 1);
+        FKnown[pathId] = {FHint.Class, prop};
+      }
+    }
+    SetPropValue(*target, *prop, value,
+                 [](void* self, TPersistent& instance, const TPropInfo& prop, const std::string& name) {
+                   auto* builder = static_cast<TObjectBuilder*>(self);
+                   builder->FFixups.push_back({&instance, &prop, name, builder->FStack.back()->Name()});
+                 },
+                 this);
   } catch (const EAbort&) {
     throw;
   } catch (const Exception& e) {

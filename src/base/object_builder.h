@@ -3,6 +3,7 @@
 // by name, then sends every object its after-load notification.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,10 @@ public:
   void BeginObject(const TObjectHeader& header) override;
   void Property(const std::string& path, const TValueNode& value) override { SetProperty(path, value); }
   // The same for a path that is valid for the call only, as the tape hands it over.
-  void SetProperty(std::string_view path, const TValueNode& value);
+  // pathId, when given, numbers the distinct paths of the read: a property found for
+  // it on an object of the same class is not looked up again.
+  static constexpr std::uint32_t NoPathId = 0xFFFFFFFF;
+  void SetProperty(std::string_view path, const TValueNode& value, std::uint32_t pathId = NoPathId);
   void EndProperties() override {}
   void EndObject() override;
 
@@ -57,6 +61,11 @@ private:
   std::vector<TComponent*> FCompleted;  // objects other than the top, as their blocks end
   std::vector<TFixup> FFixups;
   TPropertyHint FHint;  // of the current object
+  struct TKnownProperty {
+    const TClassInfo* Class = nullptr;
+    const TPropInfo* Prop = nullptr;
+  };
+  std::vector<TKnownProperty> FKnown;  // by path id: the object's own property last found for it
   const TClassInfo* FChildClass = nullptr;  // the class of the last child created
   std::string FChildClassName;              // as its block spelt it
 };
