@@ -28,12 +28,6 @@ namespace {
 
 [[noreturn]] void Fail(const char* message) { throw Exception(message); }
 
-const TPropInfo& FindProp(const TPersistent& instance, std::string_view name) {
-  const TPropInfo* prop = instance.ClassType().FindProperty(name);
-  if (!prop) Fail("Property does not exist");
-  return *prop;
-}
-
 // Written texts hold an object's properties in their declared order, skipping those
 // at their defaults, and set a sub-object's properties one after another: the
 // property after the one set last, the few after it and then the one set last are
@@ -69,6 +63,31 @@ std::int64_t SetValue(const TPropInfo& prop, const TValueNode& value) {
   return static_cast<std::int64_t>(mask);
 }
 
+// The instance whose property the path names (which may be dotted through
+// sub-objects), and that property. hint is instance's own. Failures raise "Property
+// does not exist" or "Invalid property path".
+std::pair<TPersistent*, const TPropInfo*> ResolvePath(TPersistent& instance, std::string_view path, TPropertyHint& hint) {
+  TPersistent* target = &instance;
+  std::string_view rest = path;
+  TPropertyHint subHint;  // a sub-object's properties are tried from its first
+  TPropertyHint* current = &hint;
+  for (std::size_t dot; (dot = rest.find('.')) != std::string_view::npos; rest.remove_prefix(dot + 1)) {
+    const TPropInfo& step = FindProp(*target, rest.substr(0, dot), *current);
+    TPersistent* next = step.Kind == TPropKind::Object ? step.GetObj(*target) : nullptr;
+    if (!next) Fail("Invalid property path");
+    target = next;
+    subHint = {};
+    current = &subHint;
+  }
+  return {target, &FindProp(*target, rest, *current)};
+}
+
+// References are not set but handed to defer(context, instance, prop, name).
+using TDeferReference = void (*)(void* context, TPersistent& instance, const TPropInfo& prop, const std::string& name);
+
+// Sets prop of instance from a value; a wrong value raises "Invalid property value".
+void SetPropValue(TPersistent& instance, const TPropInfo& prop, const TValueNode& value, TDeferReference defer, void* context);
+
 void ApplyCollection(TCollection& collection, const TValueNode& value, TDeferReference defer, void* context) {
   if (value.Type != TValueType::vaCollection) detail::InvalidPropertyValue();
   if (value.Items.empty()) return;
@@ -76,28 +95,11 @@ void ApplyCollection(TCollection& collection, const TValueNode& value, TDeferRef
   for (const TCollectionItemValue& item : value.Items) {
     TCollectionItem* created = collection.Add();
     TPropertyHint hint;
-    for (const TPropertyValue& p : item.Properties) ApplyPropertyValue(*created, p.Path, p.Value, defer, context, &hint);
+    for (const TPropertyValue& p : item.Properties) {
+      const auto [target, prop] = ResolvePath(*created, p.Path, hint);
+      SetPropValue(*target, *prop, p.Value, defer, context);
+    }
   }
-}
-
-} // namespace
-
-namespace {
-
-// The instance whose property the path names, and that property.
-std::pair<TPersistent*, const TPropInfo*> ResolvePath(TPersistent& instance, std::string_view path, TPropertyHint* hint) {
-  TPersistent* target = &instance;
-  std::string_view rest = path;
-  TPropertyHint subHint;  // a sub-object's properties are tried from its first
-  for (std::size_t dot; (dot = rest.find('.')) != std::string_view::npos; rest.remove_prefix(dot + 1)) {
-    const TPropInfo& step = hint ? FindProp(*target, rest.substr(0, dot), *hint) : FindProp(*target, rest.substr(0, dot));
-    TPersistent* next = step.Kind == TPropKind::Object ? step.GetObj(*target) : nullptr;
-    if (!next) Fail("Invalid property path");
-    target = next;
-    subHint = {};
-    hint = &subHint;
-  }
-  return {target, hint ? &FindProp(*target, rest, *hint) : &FindProp(*target, rest)};
 }
 
 void SetPropValue(TPersistent& instance, const TPropInfo& prop, const TValueNode& value, TDeferReference defer, void* context) {
@@ -149,12 +151,6 @@ void SetPropValue(TPersistent& instance, const TPropInfo& prop, const TValueNode
 }
 
 } // namespace
-
-void ApplyPropertyValue(TPersistent& instance, std::string_view path, const TValueNode& value,
-                        TDeferReference defer, void* context, TPropertyHint* hint) {
-  const auto [target, prop] = ResolvePath(instance, path, hint);
-  SetPropValue(*target, *prop, value, defer, context);
-}
 
 TObjectBuilder::~TObjectBuilder() {
   if (FFinished) return;
@@ -225,7 +221,7 @@ void TObjectBuilder::SetProperty(std::string_view path, const TValueNode& value,
     if (pathId < FKnown.size() && FKnown[pathId].Class == FHint.Class) {
       prop = FKnown[pathId].Prop;
     } else {
-      std::tie(target, prop) = ResolvePath(*object, path, &FHint);
+      std::tie(target, prop) = ResolvePath(*object, path, FHint);
       // Only the object's own properties: a sub-object's class may differ from one object to the next.
       if (pathId != NoPathId && target == object) {
         if (pathId >= FKnown.size()) FKnown.resize(pathId + 1);

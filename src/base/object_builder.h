@@ -70,12 +70,4 @@ private:
   std::string FChildClassName;              // as its block spelt it
 };
 
-// Sets one property of instance from a value: path may be dotted through
-// sub-objects. References are not set but handed to defer(instance, prop, name).
-// Failures raise "Property does not exist", "Invalid property path" or "Invalid
-// property value". hint, when given, is instance's own.
-using TDeferReference = void (*)(void* context, TPersistent& instance, const TPropInfo& prop, const std::string& name);
-void ApplyPropertyValue(TPersistent& instance, std::string_view path, const TValueNode& value,
-                        TDeferReference defer, void* context, TPropertyHint* hint = nullptr);
-
 } // namespace run
