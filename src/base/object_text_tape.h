@@ -1,6 +1,6 @@
 // The events of object blocks held in memory between the syntax pass and the build
 // pass of a configuration read: a flat list of records whose names and strings lie
-// in one character arena. A sink replaying a block receives the same events, with
+// in one character arena, and the distinct property paths, each held once. A sink replaying a block receives the same events, with
 // the same values, as it would from the block's binary object form, and what the
 // binary form cannot hold fails while recording, as writing it would.
 #pragma once
@@ -30,7 +30,8 @@ public:
 
   // Replays the next top-level block, in the order recorded, into sink.
   void Replay(TObjectSink& sink);
-  // The same into a builder, which takes paths where they lie on the tape.
+  // The same into a builder, which takes the tape's paths without a copy, with their
+  // numbers, so that it looks each up once per class.
   void Replay(TObjectBuilder& builder);
 
 private:
