@@ -1,6 +1,8 @@
 #include "base/object_builder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "base/class_registry.h"
 #include "base/codepage.h"
@@ -26,27 +28,27 @@ namespace {
 
 [[noreturn]] void Fail(const char* message) { throw Exception(message); }
 
-const TPropInfo& FindProp(const TPersistent& instance, std::string_view name) {
-  const TPropInfo* prop = instance.ClassType().FindProperty(name);
-  if (!prop) Fail("Property does not exist");
-  return *prop;
-}
-
 // Written texts hold an object's properties in their declared order, skipping those
 // at their defaults, and set a sub-object's properties one after another: the
-// property set last and the few after it are tried first, by their exact spelling,
-// before the hash.
-const TPropInfo& FindProp(const TPersistent& instance, std::string_view name, std::size_t& next) {
-  const std::vector<TPropInfo>& props = instance.ClassType().Properties;
-  const std::size_t first = next == 0 ? 0 : next - 1;
-  for (std::size_t i = first; i < props.size() && i < first + 8; ++i)
+// property after the one set last, the few after it and then the one set last are
+// tried first, by their exact spelling, before the hash. Names are unique in a class,
+// so the order of the tries does not change which property is found.
+const TPropInfo& FindProp(const TPersistent& instance, std::string_view name, TPropertyHint& hint) {
+  if (!hint.Class) hint.Class = &instance.ClassType();
+  const TClassInfo& cls = *hint.Class;
+  std::size_t& next = hint.Next;
+  const std::vector<TPropInfo>& props = cls.Properties;
+  const std::size_t end = std::min(props.size(), next + 8);
+  for (std::size_t i = next; i < end; ++i)
     if (props[i].Name == name) {
       next = i + 1;
       return props[i];
     }
-  const TPropInfo& prop = FindProp(instance, name);
-  next = static_cast<std::size_t>(&prop - props.data()) + 1;
-  return prop;
+  if (next != 0 && next <= props.size() && props[next - 1].Name == name) return props[next - 1];
+  const TPropInfo* prop = cls.FindProperty(name);
+  if (!prop) Fail("Property does not exist");
+  next = static_cast<std::size_t>(prop - props.data()) + 1;
+  return *prop;
 }
 
 std::int64_t SetValue(const TPropInfo& prop, const TValueNode& value) {
@@ -61,31 +63,47 @@ std::int64_t SetValue(const TPropInfo& prop, const TValueNode& value) {
   return static_cast<std::int64_t>(mask);
 }
 
+// The instance whose property the path names (which may be dotted through
+// sub-objects), and that property. hint is instance's own. Failures raise "Property
+// does not exist" or "Invalid property path".
+std::pair<TPersistent*, const TPropInfo*> ResolvePath(TPersistent& instance, std::string_view path, TPropertyHint& hint) {
+  TPersistent* target = &instance;
+  std::string_view rest = path;
+  TPropertyHint subHint;  // a sub-object's properties are tried from its first
+  TPropertyHint* current = &hint;
+  for (std::size_t dot; (dot = rest.find('.')) != std::string_view::npos; rest.remove_prefix(dot + 1)) {
+    const TPropInfo& step = FindProp(*target, rest.substr(0, dot), *current);
+    TPersistent* next = step.Kind == TPropKind::Object ? step.GetObj(*target) : nullptr;
+    if (!next) Fail("Invalid property path");
+    target = next;
+    subHint = {};
+    current = &subHint;
+  }
+  return {target, &FindProp(*target, rest, *current)};
+}
+
+// References are not set but handed to defer(context, instance, prop, name).
+using TDeferReference = void (*)(void* context, TPersistent& instance, const TPropInfo& prop, const std::string& name);
+
+// Sets prop of instance from a value; a wrong value raises "Invalid property value".
+void SetPropValue(TPersistent& instance, const TPropInfo& prop, const TValueNode& value, TDeferReference defer, void* context);
+
 void ApplyCollection(TCollection& collection, const TValueNode& value, TDeferReference defer, void* context) {
   if (value.Type != TValueType::vaCollection) detail::InvalidPropertyValue();
   if (value.Items.empty()) return;
   collection.Clear();
   for (const TCollectionItemValue& item : value.Items) {
     TCollectionItem* created = collection.Add();
-    std::size_t next = 0;
-    for (const TPropertyValue& p : item.Properties) ApplyPropertyValue(*created, p.Path, p.Value, defer, context, &next);
+    TPropertyHint hint;
+    for (const TPropertyValue& p : item.Properties) {
+      const auto [target, prop] = ResolvePath(*created, p.Path, hint);
+      SetPropValue(*target, *prop, p.Value, defer, context);
+    }
   }
 }
 
-} // namespace
-
-void ApplyPropertyValue(TPersistent& instance, const std::string& path, const TValueNode& value,
-                        TDeferReference defer, void* context, std::size_t* nextProp) {
+void SetPropValue(TPersistent& instance, const TPropInfo& prop, const TValueNode& value, TDeferReference defer, void* context) {
   TPersistent* target = &instance;
-  std::string_view rest = path;
-  for (std::size_t dot; (dot = rest.find('.')) != std::string_view::npos; rest.remove_prefix(dot + 1)) {
-    const TPropInfo& step = nextProp ? FindProp(*target, rest.substr(0, dot), *nextProp) : FindProp(*target, rest.substr(0, dot));
-    TPersistent* next = step.Kind == TPropKind::Object ? step.GetObj(*target) : nullptr;
-    if (!next) Fail("Invalid property path");
-    target = next;
-    nextProp = nullptr;  // the hint is of the instance's own properties
-  }
-  const TPropInfo& prop = nextProp ? FindProp(*target, rest, *nextProp) : FindProp(*target, rest);
   const TValueType type = value.Type;
   switch (prop.Kind) {
   case TPropKind::String:
@@ -131,6 +149,8 @@ void ApplyPropertyValue(TPersistent& instance, const std::string& path, const TV
   case TPropKind::Custom: return prop.ReadCustom(*target, value);
   }
 }
+
+} // namespace
 
 TObjectBuilder::~TObjectBuilder() {
   if (FFinished) return;
@@ -190,23 +210,35 @@ void TObjectBuilder::BeginObject(const TObjectHeader& header) {
   }
   object->SetLoading(true);
   FStack.push_back(object);
-  FNextProp = 0;
+  FHint = {&object->ClassType(), 0};
 }
 
-void TObjectBuilder::Property(const std::string& path, const TValueNode& value) {
+void TObjectBuilder::SetProperty(std::string_view path, const TValueNode& value, std::uint32_t pathId) {
   TComponent* object = FStack.back();
   try {
-    ApplyPropertyValue(*object, path, value,
-                       [](void* self, TPersistent& instance, const TPropInfo& prop, const std::string& name) {
-                         auto* builder = static_cast<TObjectBuilder*>(self);
-                         builder->FFixups.push_back({&instance, &prop, name, builder->FStack.back()->Name()});
-                       },
-                       this, &FNextProp);
+    TPersistent* target = object;
+    const TPropInfo* prop;
+    if (pathId < FKnown.size() && FKnown[pathId].Class == FHint.Class) {
+      prop = FKnown[pathId].Prop;
+    } else {
+      std::tie(target, prop) = ResolvePath(*object, path, FHint);
+      // Only the object's own properties: a sub-object's class may differ from one object to the next.
+      if (pathId != NoPathId && target == object) {
+        if (pathId >= FKnown.size()) FKnown.resize(pathId + 1);
+        FKnown[pathId] = {FHint.Class, prop};
+      }
+    }
+    SetPropValue(*target, *prop, value,
+                 [](void* self, TPersistent& instance, const TPropInfo& prop, const std::string& name) {
+                   auto* builder = static_cast<TObjectBuilder*>(self);
+                   builder->FFixups.push_back({&instance, &prop, name, builder->FStack.back()->Name()});
+                 },
+                 this);
   } catch (const EAbort&) {
     throw;
   } catch (const Exception& e) {
     const std::string& name = object->Name().empty() ? object->ClassName() : object->Name();
-    throw EReadError(Format("Error reading %s%s%s: %s", name, ".", path, e.Message));
+    throw EReadError(Format("Error reading %s%s%s: %s", name, ".", std::string(path), e.Message));
   }
 }
 

@@ -3,7 +3,9 @@
 // by name, then sends every object its after-load notification.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/component.h"
@@ -11,7 +13,14 @@
 
 namespace run {
 
-class TObjectBuilder : public TObjectSink {
+// Where the next property of one instance is looked for first, kept from call to
+// call: its class, and the index in it of the property after the one set last.
+struct TPropertyHint {
+  const TClassInfo* Class = nullptr;
+  std::size_t Next = 0;
+};
+
+class TObjectBuilder final : public TObjectSink {
 public:
   // With a root, the top-level block fills it (its class name is not checked);
   // without, the block's class is looked up in the registered class list.
@@ -20,7 +29,12 @@ public:
   ~TObjectBuilder() override;
 
   void BeginObject(const TObjectHeader& header) override;
-  void Property(const std::string& path, const TValueNode& value) override;
+  void Property(const std::string& path, const TValueNode& value) override { SetProperty(path, value); }
+  // The same for a path that is valid for the call only, as the tape hands it over.
+  // pathId, when given, numbers the distinct paths of the read: a property found for
+  // it on an object of the same class is not looked up again.
+  static constexpr std::uint32_t NoPathId = 0xFFFFFFFF;
+  void SetProperty(std::string_view path, const TValueNode& value, std::uint32_t pathId = NoPathId);
   void EndProperties() override {}
   void EndObject() override;
 
@@ -46,19 +60,14 @@ private:
   std::vector<TComponent*> FCreated;    // children created in this block, in order
   std::vector<TComponent*> FCompleted;  // objects other than the top, as their blocks end
   std::vector<TFixup> FFixups;
-  std::size_t FNextProp = 0;  // where the current object's next property is looked for first
+  TPropertyHint FHint;  // of the current object
+  struct TKnownProperty {
+    const TClassInfo* Class = nullptr;
+    const TPropInfo* Prop = nullptr;
+  };
+  std::vector<TKnownProperty> FKnown;  // by path id: the object's own property last found for it
   const TClassInfo* FChildClass = nullptr;  // the class of the last child created
   std::string FChildClassName;              // as its block spelt it
 };
-
-// Sets one property of instance from a value: path may be dotted through
-// sub-objects. References are not set but handed to defer(instance, prop, name).
-// Failures raise "Property does not exist", "Invalid property path" or "Invalid
-// property value". nextProp, when given, is the index in instance's class of the
-// property after the one set last, kept from call to call: the property there is
-// tried first.
-using TDeferReference = void (*)(void* context, TPersistent& instance, const TPropInfo& prop, const std::string& name);
-void ApplyPropertyValue(TPersistent& instance, const std::string& path, const TValueNode& value,
-                        TDeferReference defer, void* context, std::size_t* nextProp = nullptr);
 
 } // namespace run

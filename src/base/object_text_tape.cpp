@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "base/object_binary.h"
+#include "base/object_builder.h"
 #include "base/object_value_ops.h"
 #include "base/stream.h"
 
@@ -22,6 +23,7 @@ void TObjectTape::BeginObject(const TObjectHeader& header) {
     TBinaryObjectWriter(scratch).BeginObject(header);
   }
   if (Depth++ == 0) RawBlocks.push_back(false);
+  Previous = 0;
   Arena += header.ClassName;
   Arena += header.Name;
   std::uint8_t flags = header.Flags & (ffInherited | ffInline);
@@ -64,12 +66,42 @@ TObjectTape::TKind TObjectTape::PartsKind(const TValueNode& value) {
   return TKind::Strings;
 }
 
+std::uint32_t TObjectTape::PathId(std::string_view path) {
+  const std::uint32_t guess = Follows[Previous];
+  if (guess != 0 && Paths[guess - 1].Text == path) return (Previous = guess) - 1;
+  const std::uint32_t id = FindPath(path);
+  Follows[Previous] = id + 1;
+  Previous = id + 1;
+  return id;
+}
+
+std::uint32_t TObjectTape::FindPath(std::string_view path) {
+  if (2 * (Paths.size() + 1) > PathSlots.size()) {
+    PathSlots.assign(std::max<std::size_t>(64, 4 * PathSlots.size()), 0);
+    const std::size_t mask = PathSlots.size() - 1;
+    for (std::uint32_t i = 0; i < Paths.size(); ++i) {
+      std::size_t slot = std::hash<std::string_view>()(Paths[i].Text) & mask;
+      while (PathSlots[slot] != 0) slot = (slot + 1) & mask;
+      PathSlots[slot] = i + 1;
+    }
+  }
+  const std::size_t mask = PathSlots.size() - 1;
+  std::size_t slot = std::hash<std::string_view>()(path) & mask;
+  for (; PathSlots[slot] != 0; slot = (slot + 1) & mask)
+    if (Paths[PathSlots[slot] - 1].Text == path) return PathSlots[slot] - 1;
+  Paths.push_back({std::string(path), FindRawProperty(path) != nullptr});
+  Follows.push_back(0);
+  PathSlots[slot] = static_cast<std::uint32_t>(Paths.size());
+  return static_cast<std::uint32_t>(Paths.size() - 1);
+}
+
 void TObjectTape::Property(const std::string& path, const TValueNode& value) {
-  if (FindRawProperty(path)) RawBlocks.back() = true;
+  const std::uint32_t pathId = PathId(path);
+  if (Paths[pathId].Raw) RawBlocks.back() = true;
   const bool pathFits = !path.empty() && path.size() <= 255;
   if (pathFits && (value.Type == TValueType::vaSet || value.Type == TValueType::vaList)) {
     const TKind kind = PartsKind(value);
-    if (kind != TKind::Encoded) return AppendParts(kind, path, value);
+    if (kind != TKind::Encoded) return AppendParts(kind, pathId, value);
   }
   if (!pathFits || !IsSimple(value)) {
     const std::size_t start = Arena.size();
@@ -77,7 +109,7 @@ void TObjectTape::Property(const std::string& path, const TValueNode& value) {
     // The value's binary form may pass 4 GB (a list of long strings): its length
     // goes into Number.
     Records.push_back({TKind::Encoded, value.Type, 0, static_cast<std::uint8_t>(path.size()), 0,
-                       static_cast<std::int64_t>(Arena.size() - start - 1 - path.size())});
+                       static_cast<std::int64_t>(Arena.size() - start - 1 - path.size()), pathId});
     return;
   }
   // Only what the binary form keeps of the value: a single's float, an integer's
@@ -89,19 +121,18 @@ void TObjectTape::Property(const std::string& path, const TValueNode& value) {
   std::int64_t number = type == vaInt64 || type == vaCurrency ? value.Int : 0;
   if (type == vaSingle) number = std::bit_cast<std::int64_t>(static_cast<double>(static_cast<float>(value.Float)));
   if (type == vaExtended || type == vaDate) number = std::bit_cast<std::int64_t>(value.Float);
-  Arena += path;
   Arena += str;
-  Records.push_back({TKind::Simple, type, 0, static_cast<std::uint8_t>(path.size()),
-                     static_cast<std::uint32_t>(str.size()), number});
+  Records.push_back({TKind::Simple, type, 0, 0, static_cast<std::uint32_t>(str.size()), number, pathId});
 }
 
 // Each part as its length (one byte for a set member, four for a string) and its bytes.
-void TObjectTape::AppendParts(TKind kind, const std::string& path, const TValueNode& value) {
+void TObjectTape::AppendParts(TKind kind, std::uint32_t pathId, const TValueNode& value) {
   const std::size_t start = Arena.size();
-  Arena += path;
   const auto put = [this, kind](std::string_view part) {
     const auto length = static_cast<std::uint32_t>(part.size());
-    for (int i = 0; i < (kind == TKind::Set ? 1 : 4); ++i) Arena += static_cast<char>(length >> (8 * i));
+    const char bytes[4] = {static_cast<char>(length), static_cast<char>(length >> 8), static_cast<char>(length >> 16),
+                           static_cast<char>(length >> 24)};
+    Arena.append(bytes, kind == TKind::Set ? 1 : 4);
     Arena += part;
   };
   std::size_t count = 0;
@@ -112,13 +143,27 @@ void TObjectTape::AppendParts(TKind kind, const std::string& path, const TValueN
     for (const TValueNode& element : value.List) put(element.Str);
     count = value.List.size();
   }
-  Records.push_back({kind, value.Type, 0, static_cast<std::uint8_t>(path.size()),
-                     static_cast<std::uint32_t>(Arena.size() - start - path.size()), static_cast<std::int64_t>(count)});
+  Records.push_back({kind, value.Type, 0, 0, static_cast<std::uint32_t>(Arena.size() - start),
+                     static_cast<std::int64_t>(count), pathId});
 }
 
 void TObjectTape::EndObject() {
   --Depth;
   Records.push_back({TKind::End, TValueType::vaNull, 0, 0, 0, 0});
+}
+
+void TObjectTape::Replay(TObjectBuilder& builder) {
+  if (RawBlocks[Block]) return Replay(static_cast<TObjectSink&>(builder));
+  ++Block;
+  ReplayEvents(builder);
+}
+
+void TObjectTape::Send(TObjectSink& sink, std::uint32_t pathId, const TValueNode& value) {
+  sink.Property(Paths[pathId].Text, value);
+}
+
+void TObjectTape::Send(TObjectBuilder& builder, std::uint32_t pathId, const TValueNode& value) {
+  builder.SetProperty(Paths[pathId].Text, value, pathId);
 }
 
 void TObjectTape::Replay(TObjectSink& sink) {
@@ -154,7 +199,7 @@ void TObjectTape::ReplayParts(const TRecord& r, const char* parts) {
   }
 }
 
-void TObjectTape::ReplayEvents(TObjectSink& sink) {
+template <class TSink> void TObjectTape::ReplayEvents(TSink& sink) {
   using enum TValueType;
   bool inProperties = false;  // EndProperties is due before a child or the end
   int depth = 0;
@@ -181,28 +226,27 @@ void TObjectTape::ReplayEvents(TObjectSink& sink) {
       sink.BeginObject(Header);
       break;
     case TKind::Simple: {
-      Path.assign(text, r.FirstLength);
       Value.Set.clear();
       Value.List.clear();
       Value.Type = r.Type;
       const bool isFloat = r.Type == vaExtended || r.Type == vaSingle || r.Type == vaDate;
       Value.Int = isFloat ? 0 : r.Number;
       Value.Float = isFloat ? std::bit_cast<double>(r.Number) : 0;
-      Value.Str.assign(text + r.FirstLength, r.SecondLength);
-      sink.Property(Path, Value);
+      // Most simple values are numbers: no string to copy.
+      if (r.SecondLength != 0) Value.Str.assign(text, r.SecondLength);
+      else Value.Str.clear();
+      Send(sink, r.PathId, Value);
       break;
     }
     case TKind::Set:
     case TKind::Strings: {
-      Path.assign(text, r.FirstLength);
-      ReplayParts(r, text + r.FirstLength);
-      sink.Property(Path, Value);
+      ReplayParts(r, text);
+      Send(sink, r.PathId, Value);
       break;
     }
     case TKind::Encoded: {
-      Path.assign(text + 1, r.FirstLength);
       TReadOnlyMemoryStream value(text + 1 + r.FirstLength, static_cast<std::size_t>(r.Number));
-      sink.Property(Path, ReadBinaryValue(value));
+      Send(sink, r.PathId, ReadBinaryValue(value));
       break;
     }
     case TKind::End:

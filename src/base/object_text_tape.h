@@ -1,6 +1,6 @@
 // The events of object blocks held in memory between the syntax pass and the build
 // pass of a configuration read: a flat list of records whose names and strings lie
-// in one character arena. A sink replaying a block receives the same events, with
+// in one character arena, and the distinct property paths, each held once. A sink replaying a block receives the same events, with
 // the same values, as it would from the block's binary object form, and what the
 // binary form cannot hold fails while recording, as writing it would.
 #pragma once
@@ -15,6 +15,8 @@
 
 namespace run {
 
+class TObjectBuilder;
+
 class TObjectTape : public TObjectSink {
 public:
   // Room for the blocks of a text of the given size, so that the tape is not moved
@@ -28,33 +30,55 @@ public:
 
   // Replays the next top-level block, in the order recorded, into sink.
   void Replay(TObjectSink& sink);
+  // The same into a builder, which takes the tape's paths without a copy, with their
+  // numbers, so that it looks each up once per class.
+  void Replay(TObjectBuilder& builder);
 
 private:
   enum class TKind : std::uint8_t { Begin, Simple, Set, Strings, Encoded, End };
   // The records' strings follow each other in the arena, in the records' order.
   // Begin: the class name and the object name, Flags and Number the position.
-  // Simple: the path and the value's string, Type and Number the value's number.
-  // Set, Strings (a set of names, a list of narrow strings): the path and the parts,
-  // SecondLength their bytes, Number their count.
+  // Simple: the value's string, Type and Number the value's number.
+  // Set, Strings (a set of names, a list of narrow strings): the parts, SecondLength
+  // their bytes, Number their count.
   // Encoded (other values): the property's binary form, whose path has its length
   // byte before it, Number the length of the value's part.
+  // A property's path is also in Paths, at PathId.
   struct TRecord {
     TKind Kind;
     TValueType Type;
     std::uint8_t Flags;
-    std::uint8_t FirstLength;  // of the class name or path, at most 255
+    std::uint8_t FirstLength;  // of the class name or an encoded property's path, at most 255
     std::uint32_t SecondLength;
     std::int64_t Number;       // an integer, a float's bits or a position
+    std::uint32_t PathId = 0;
+  };
+  // The distinct property paths, each held once: a text sets the same few over and
+  // over. Raw: a class scans the property itself from its bytes in the binary form.
+  struct TPath {
+    std::string Text;
+    bool Raw;
   };
 
   static bool IsSimple(const TValueNode& value);
   static TKind PartsKind(const TValueNode& value);
-  void AppendParts(TKind kind, const std::string& path, const TValueNode& value);
+  std::uint32_t PathId(std::string_view path);
+  std::uint32_t FindPath(std::string_view path);
+  void AppendParts(TKind kind, std::uint32_t pathId, const TValueNode& value);
   void ReplayParts(const TRecord& r, const char* parts);
-  void ReplayEvents(TObjectSink& sink);
+  template <class TSink> void ReplayEvents(TSink& sink);
+  void Send(TObjectBuilder& builder, std::uint32_t pathId, const TValueNode& value);
+  void Send(TObjectSink& sink, std::uint32_t pathId, const TValueNode& value);
 
   std::vector<TRecord> Records;
   std::string Arena;
+  std::vector<TPath> Paths;
+  std::vector<std::uint32_t> PathSlots;  // open addressing over Paths by hash: index + 1, 0 for empty
+  // Objects of a class set their properties in the same order: the path that came
+  // after each (index + 1; at 0, after a block's start), as index + 1 or 0, is tried
+  // before the hash.
+  std::vector<std::uint32_t> Follows{0};
+  std::uint32_t Previous = 0;
   // Per top-level block: whether it holds a property a class scans itself from its
   // bytes in the binary form; such a block is replayed through that form.
   std::vector<bool> RawBlocks;
@@ -64,7 +88,6 @@ private:
   std::size_t Block = 0;   // the next block to replay
   // Reused while replaying.
   TObjectHeader Header;
-  std::string Path;
   TValueNode Value;
 };
 

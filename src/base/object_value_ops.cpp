@@ -13,16 +13,4 @@ TValueType IdentifierType(std::string_view name) {
   return TValueType::vaIdent;
 }
 
-void ClearValue(TValueNode& value) {
-  value.Type = TValueType::vaNull;
-  value.Int = 0;
-  value.Float = 0;
-  value.Extended = {};
-  value.Str.clear();
-  value.WStr.clear();
-  value.Set.clear();
-  value.List.clear();
-  value.Items.clear();
-}
-
 } // namespace run

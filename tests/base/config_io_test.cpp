@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 #include "base/exception.h"
 #include "message_of.h"
@@ -157,6 +158,25 @@ TEST_F(ConfigIo, PropertiesReadInAnyOrderAndLetterCase) {
   EXPECT_NE(declared.find("Descr = 'd'"), std::string::npos) << declared;
 }
 
+// A property found for a path is kept per class: the same paths on objects of other
+// classes, and again in another order, reach each object's own properties.
+TEST_F(ConfigIo, SamePathsOnObjectsOfOtherClasses) {
+  auto root = Read("object M: TTestManager\n Tag = 1\n Path = 'm'\n Version = 4\n"
+                   " object A: TTestItem\n  Path = 'a'\n  Tag = 2\n end\n"
+                   " object F: TTestFlat\n  Tag = 3\n  Title = 'f'\n end\n"
+                   " object N: TTestManager\n  Version = 5\n  Tag = 4\n end\n"
+                   "end");
+  auto& m = dynamic_cast<TTestManager&>(*root);
+  ASSERT_EQ(m.ComponentCount(), 3);
+  const auto& a = dynamic_cast<const TTestItem&>(*m.Components(0));
+  const auto& f = dynamic_cast<const TTestFlat&>(*m.Components(1));
+  const auto& n = dynamic_cast<const TTestManager&>(*m.Components(2));
+  EXPECT_EQ(std::tuple(m.Tag, m.Path, m.Version), std::tuple(1, std::string("m"), 4));
+  EXPECT_EQ(std::tuple(a.Tag, a.Path), std::tuple(2, std::string("a")));
+  EXPECT_EQ(std::tuple(f.Tag, f.Title), std::tuple(3, std::string("f")));
+  EXPECT_EQ(std::tuple(n.Tag, n.Version), std::tuple(4, 5));
+}
+
 TEST_F(ConfigIo, ChildrenGoToTheChildOwnerAndMoveToTheirPosition) {
   // Without an override, blocks nested at any depth are owned by the root.
   auto flat = Read("object Root: TTestFlat\n"
@@ -187,6 +207,8 @@ TEST_F(ConfigIo, BuildErrorsNameObjectAndPropertyAndFreeTheBlock) {
     const char* Message;
   } cases[] = {
       {"object M: TTestManager Nothing = 1 end", "Error reading M.Nothing: Property does not exist"},
+      {"object M: TTestManager Path = 'm' object F: TTestFlat Path = 'f' end end",
+       "Error reading F.Path: Property does not exist"},
       {"object TTestManager Version = 'x' end", "Error reading TTestManager.Version: Invalid property value"},
       {"object M: TTestManager Version = 5000000000 end", "Error reading M.Version: Invalid property value"},
       {"object M: TTestManager Kind = tk_Other end", "Error reading M.Kind: Invalid property value"},

@@ -82,6 +82,9 @@ TEST(ObjectTape, ReplaysWhatTheBinaryFormWouldGiveTheBuildPass) {
       {"headers, children and blocks after blocks",
        "object Root: TRoot\n A.B = 1\n inherited Kept: TItem [2]\n  object T\n  end\n end\n"
        " inline Frame: TFrame\n  Z = 'z'\n end\nend\nobject Second: TRoot\nend\nobject TLast\n Q = 2\nend\n"},
+      {"the same paths again, in another order and on other classes",
+       "object A: T\n X = 1\n Y = 'y'\n Z.W = [a]\n object B: T\n  Y = 2\n X = 3\n end\n"
+       " object C: U\n  Z.W = (4)\n  Y = [b]\n  V = 5\n end\nend\nobject D: T\n X = 6\nend\n"},
       {"the longest path with a value kept in its binary form", "object T\n " + longPath + " = [a]\n " +
                                                                        longPath + " = 1\nend\n"},
   };
