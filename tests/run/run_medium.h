@@ -11,15 +11,10 @@
 #include <fstream>
 #include <thread>
 
-#include "base/config_io.h"
-#include "base/file_utils.h"
 #include "datasrc/http_server.h"
-#include "install/datum_value.h"
-#include "install/files_manager.h"
-#include "install/register_install.h"
 #include "outline/object_outline.h"
 #include "outline/sel_inst_node.h"
-#include "run/builder/install_manager.h"
+#include "run/test_medium.h"
 
 namespace run {
 
@@ -30,28 +25,18 @@ struct TOutcome {
 
 // A medium built under C:\Medium\ from the items added to Files (sources under
 // C:\Src\), and served over HTTP as well.
-class MediumFixture : public testing::HttpServer {
+class MediumFixture : public testing::HttpServer, protected TTestMedium {
 protected:
   void SetUp() override {
     HttpServer::SetUp();
-    RegisterInstallClasses();
-    Builder = std::make_unique<TInstallManager>(nullptr);
-    Builder->SourcePrgPath = "C:\\Src\\";
-    Builder->DestPrgPath = "C:\\Medium\\";
-    Files = new TFilesManager(Builder.get());
-    Files->RunData.InstallLang = "EN";
+    SetUpMedium();
   }
 
   // Builds the medium under C:\Medium\ and copies it to what the HTTP server serves.
   void Build() {
-    Files->ReadSourceInfoAll();
-    Files->ConvertAll();
-    StringToFile(ObjectToString(Files), "C:\\Medium\\run.cfg");
+    WriteConfiguration();
     std::filesystem::copy(DriveC("Medium"), Prefix + "/served", std::filesystem::copy_options::recursive);
   }
-
-  std::unique_ptr<TInstallManager> Builder;
-  TFilesManager *Files = nullptr;
 };
 
 class EndToEnd : public MediumFixture {
@@ -64,16 +49,8 @@ protected:
   }
 
   void File(const std::string &path, std::size_t size) {
-    auto *item = new TDatumValue(Files);
-    item->Path = path;
-    item->Flags = 1u << fg_SingleNotCompress; // DestSize is then the size itself
+    AddFileItem(path);
     WriteHost(DriveC("Src/" + path), std::string(size, 'x'));
-  }
-  void Viewer(const std::string &exe, const std::string &dataName, const std::string &descr) {
-    auto &viewer = static_cast<TViewerItem &>(*Files->Viewers.Add());
-    viewer.Exe = exe;
-    viewer.DataName = dataName;
-    viewer.Descr = descr;
   }
 
   TOutcome Run(const std::string &arguments, const std::string &answers = "",

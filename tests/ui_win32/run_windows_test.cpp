@@ -12,17 +12,12 @@
 #include <fstream>
 #include <thread>
 
-#include "base/config_io.h"
-#include "base/file_utils.h"
-#include "install/datum_value.h"
 #include "install/file_item.h"
-#include "install/files_manager.h"
-#include "install/register_install.h"
 #include "outline/object_outline.h"
 #include "outline/sel_inst_node.h"
 #include "platform/win32/wide.h"
-#include "run/builder/install_manager.h"
 #include "run/main_setup_form.h"
+#include "run/test_medium.h"
 #include "ui/synchronize.h"
 #include "ui/win32/win32_backend.h"
 #include "window_driver.h"
@@ -64,37 +59,20 @@ void RunExe(const std::string& config, const std::function<void(HANDLE)>& driver
 
 // A medium built under C:\Medium\ from the items added to Files (sources under
 // C:\Src\); the course application is a batch file that notes its arguments.
-class RunWindows : public ::testing::Test {
+class RunWindows : public ::testing::Test, protected TTestMedium {
 protected:
   void SetUp() override {
     for (const char* dir : {"C:\\Src", "C:\\Medium", "C:\\windows\\Oru", "C:\\OruData", "C:\\My Lessons"})
       fs::remove_all(dir);
-    RegisterInstallClasses();
-    Builder = std::make_unique<TInstallManager>(nullptr);
-    Builder->SourcePrgPath = "C:\\Src\\";
-    Builder->DestPrgPath = "C:\\Medium\\";
-    Files = new TFilesManager(Builder.get());
-    Files->RunData.InstallLang = "EN";
+    SetUpMedium();
     Write("C:\\windows\\Oru\\Lessons\\go.bat", "@echo %*> \"%~dp0started.txt\"\r\n");
   }
 
   void File(const std::string& path, std::size_t size) {
-    auto* item = new TDatumValue(Files);
-    item->Path = path;
-    item->Flags = 1u << fg_SingleNotCompress;
+    AddFileItem(path);
     Write("C:\\Src\\" + path, std::string(size, 'x'));
   }
-  void Viewer(const std::string& exe, const std::string& dataName, const std::string& descr) {
-    auto& viewer = static_cast<TViewerItem&>(*Files->Viewers.Add());
-    viewer.Exe = exe;
-    viewer.DataName = dataName;
-    viewer.Descr = descr;
-  }
-  void Build() {
-    Files->ReadSourceInfoAll();
-    Files->ConvertAll();
-    StringToFile(ObjectToString(Files), "C:\\Medium\\run.cfg");
-  }
+  void Build() { WriteConfiguration(); }
 
   void Run(const std::function<void()>& driver) { RunExe("C:\\Medium\\run.cfg", [&](HANDLE) { driver(); }); }
 
@@ -110,9 +88,6 @@ protected:
     return line;
   }
   static bool Installed(const std::string& path) { return fs::exists("C:\\windows\\Oru\\" + path); }
-
-  std::unique_ptr<TInstallManager> Builder;
-  TFilesManager* Files = nullptr;
 };
 
 TEST_F(RunWindows, ThreeViewersOfferTwoAndTheSecondIsStarted) {
