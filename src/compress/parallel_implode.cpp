@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "base/worker_count.h"
 #include "compress/imploder.h"
 
 namespace run {
@@ -183,9 +184,7 @@ private:
     return stretch;
   }
 
-  unsigned Threads() const {
-    return Split.Threads != 0 ? Split.Threads : std::max(1u, std::thread::hardware_concurrency());
-  }
+  unsigned Threads() const { return WorkerCount(Split.Threads); }
 
   std::size_t PieceSize() const {
     if (Split.PieceSize != 0) return Split.PieceSize;

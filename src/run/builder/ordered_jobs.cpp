@@ -8,11 +8,9 @@
 #include <thread>
 #include <vector>
 
-namespace run {
+#include "base/worker_count.h"
 
-unsigned WorkerCount(unsigned workers) {
-  return workers != 0 ? workers : std::max(1u, std::thread::hardware_concurrency());
-}
+namespace run {
 
 namespace {
 

@@ -16,7 +16,4 @@ namespace run {
 void RunOrderedJobs(std::size_t count, unsigned workers, const std::function<void()> &step,
                     const std::function<void(std::size_t)> &job);
 
-// The worker count for workers (0: one per processor).
-unsigned WorkerCount(unsigned workers);
-
 } // namespace run
