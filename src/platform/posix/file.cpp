@@ -13,6 +13,7 @@
 #include "platform/posix/disk_space.h"
 #include "platform/posix/dos_date.h"
 #include "platform/posix/error.h"
+#include "platform/posix/nameless_file.h"
 #include "platform/posix/prefix.h"
 
 namespace run::platform {
@@ -127,14 +128,13 @@ FileHandle FileCreateNameless(const std::string& path) {
     posix::Fail(errAlreadyExists);
     return InvalidFileHandle;
   }
-  const int fd = ::open(host.substr(0, host.rfind('/') + 1).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-  if (fd >= 0) {
-    LastNameless = {fd, path, host};
-    return fd;
+  const int fd = posix::OpenNameless(host.substr(0, host.rfind('/') + 1), 0666);
+  if (fd < 0) {
+    posix::FailErrno(errno);
+    return InvalidFileHandle;
   }
-  // Older kernels say EISDIR, file systems without such files EOPNOTSUPP.
-  posix::FailErrno(errno == EISDIR || errno == EINVAL ? EOPNOTSUPP : errno);
-  return InvalidFileHandle;
+  LastNameless = {fd, path, host};
+  return fd;
 }
 
 bool FileLinkNew(FileHandle handle, const std::string& path) {

@@ -20,6 +20,7 @@
 #include "base/format.h"
 #include "platform/filesys.h"
 #include "platform/paths.h"
+#include "platform/posix/nameless_file.h"
 #include "platform/posix/prefix.h"
 #include "platform/posix/url_transfer.h"
 
@@ -87,8 +88,8 @@ int CreatePart(const std::string& hostBase, std::string& hostPart) {
 // at once leaves it behind; where the file system cannot make one, a part file
 // whose name goes at once.
 int CreateNameless(const std::string& hostBase, std::string& hostPart) {
-  const int fd = ::open(hostBase.substr(0, hostBase.rfind('/')).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+  const int fd = posix::OpenNameless(hostBase.substr(0, hostBase.rfind('/')), 0600);
+  if (fd >= 0 || errno != EOPNOTSUPP) return fd;
   const int part = CreatePart(hostBase, hostPart);
   if (part >= 0) ::unlink(hostPart.c_str());
   return part;
