@@ -3,6 +3,7 @@
 // decoded without per-field checks; only at the end of the input does the decoder
 // check every field, which is where a truncated stream is noticed.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -24,14 +25,71 @@ constexpr unsigned SafeTokenBits = 32;          // covers the longest token (30 
 
 // Literals decoded together: up to six, as many as the flag bits say.
 constexpr unsigned BatchLiterals = 6;
+// The flag bits of six 9-bit tokens.
 constexpr std::uint64_t BatchFlags = 1 | 1ull << 9 | 1ull << 18 | 1ull << 27 | 1ull << 36 | 1ull << 45;
-
 
 std::uint64_t Load64(const unsigned char* p) {
   std::uint64_t v;
   std::memcpy(&v, p, sizeof v);
   return v; // the bit stream is little-endian, like the hosts we build for
 }
+
+// The bytes of six literals in a row, from the 9-bit literal tokens at the start of
+// bits, to bytes 0 to 5. Literal k moves down by k + 1 bits: all by 1, then the odd
+// ones by 1 more, then literals 2 and 3 by 2 and literals 4 and 5 by 4. Bits outside
+// the literals' bytes are left as they come.
+inline std::uint64_t LiteralBytes(std::uint64_t bits) {
+  std::uint64_t x = bits >> 1;
+  constexpr std::uint64_t Odd = 0xFFull << 8 | 0xFFull << 26 | 0xFFull << 44;
+  x ^= (x ^ x >> 1) & Odd;
+  constexpr std::uint64_t Pair1 = 0xFFFFull << 16, Pair2 = 0xFFFFull << 32;
+  return (x & ~(Pair1 | Pair2)) | (x >> 2 & Pair1) | (x >> 4 & Pair2);
+}
+
+// A repetition's flag, length code and length extra bits, indexed by the
+// RepeatIndexBits bits of the stream after the flag. Bits is 0 where they do not
+// fit (the longest lengths and the end-of-stream token).
+struct TRepeatEntry {
+  std::uint16_t Repeat;   // bytes to copy
+  std::uint8_t Bits;      // bits of flag, code and extra bits together
+  std::uint8_t ShortMask; // all ones for a 2-byte repetition, whose distance has fewer low bits
+};
+
+constexpr unsigned RepeatIndexBits = 12;
+
+constexpr std::array<TRepeatEntry, std::size_t{1} << RepeatIndexBits> MakeRepeatTable() {
+  std::array<TRepeatEntry, std::size_t{1} << RepeatIndexBits> table{};
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const TLengthEntry length = LengthTable[(i << 1 | 1) & 0xFF];
+    if (length.Bits > RepeatIndexBits + 1) continue;
+    const unsigned value = length.Base + (((i << 1) >> length.ExtraShift) & ((1u << length.ExtraBits) - 1));
+    if (value == EndValue) continue;
+    table[i] = {static_cast<std::uint16_t>(value + MinRepeat), length.Bits,
+                static_cast<std::uint8_t>(value == 0 ? 0xFF : 0)};
+  }
+  return table;
+}
+
+constexpr auto RepeatTable = MakeRepeatTable();
+
+// Every index decodes as the length code and extra bits say, field by field, and
+// only the end-of-stream token and codes longer than the index are left out.
+constexpr bool RepeatTableAgrees() {
+  for (std::size_t i = 0; i < RepeatTable.size(); ++i) {
+    const TDecodeEntry code = LengthDecode[i & 0x7F];
+    const unsigned extraBits = LengthExtra[code.Symbol];
+    const unsigned bits = 1 + code.Bits + extraBits;
+    const unsigned value = LengthBase[code.Symbol] + ((i >> code.Bits) & ((1u << extraBits) - 1));
+    const TRepeatEntry e = RepeatTable[i];
+    if (bits > RepeatIndexBits + 1 || value == EndValue) {
+      if (e.Bits != 0) return false;
+    } else if (e.Bits != bits || e.Repeat != value + MinRepeat || e.ShortMask != (value == 0 ? 0xFF : 0)) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(RepeatTableAgrees());
 
 // Flush: a block of output is complete and waits to be handed out.
 enum class TStep { Next, Flush, End, Abort, BadData };
@@ -100,13 +158,19 @@ template <bool Checked>
   }
   unsigned repeat;
   std::uint32_t highPart;
-  const TTokenEntry token = TokenTable[bits & ((1u << TokenIndexBits) - 1)];
-  if (!Checked && token.Bits != 0) {
-    // A short code: length and the distance's high part from one lookup.
-    repeat = token.Value + MinRepeat;
-    highPart = token.DistHigh;
-    bits >>= token.Bits;
-    count -= token.Bits;
+  unsigned lowBits;
+  const TRepeatEntry entry = RepeatTable[(bits >> 1) & ((1u << RepeatIndexBits) - 1)];
+  if (!Checked && entry.Bits != 0) {
+    // Flag, length code and extra bits from one lookup, the distance's high part
+    // from a second: no branch on the code lengths, which follow no pattern.
+    repeat = entry.Repeat;
+    lowBits = dictBits ^ ((dictBits ^ ShortRepeatLowBits) & entry.ShortMask);
+    bits >>= entry.Bits;
+    count -= entry.Bits;
+    const TDecodeEntry high = DistDecode[bits & 0xFF];
+    highPart = high.Symbol;
+    bits >>= high.Bits;
+    count -= high.Bits;
   } else {
     const TLengthEntry length = LengthTable[bits & 0xFF];
     if (Checked && count < length.Bits) return EndOfInputInLength(bits, count, length);
@@ -121,8 +185,8 @@ template <bool Checked>
     highPart = high.Symbol;
     bits >>= high.Bits;
     count -= high.Bits;
+    lowBits = repeat == MinRepeat ? ShortRepeatLowBits : dictBits;
   }
-  const unsigned lowBits = repeat == MinRepeat ? ShortRepeatLowBits : dictBits;
   if (Checked && count < lowBits) return TStep::Abort;
   const std::uint32_t distance =
       ((highPart << lowBits) | static_cast<std::uint32_t>(bits & ((1u << lowBits) - 1))) + 1;
@@ -220,8 +284,10 @@ private:
   }
 
   // Decodes until a block of output is complete or the stream ends. The state is
-  // kept in locals while it runs, so that it stays in registers.
-  TStep Decode() {
+  // kept in locals while it runs, so that it stays in registers. The start is
+  // aligned so that the hot loop lies on the same cache lines wherever the linker
+  // places it: its speed varies by several percent with that layout.
+  [[gnu::aligned(64)]] TStep Decode() {
     const bool ascii = Ascii;
     const unsigned dictBits = DictBits;
     std::uint64_t bits = Bits;
@@ -256,9 +322,7 @@ private:
         if (ascii && literalBits > 0) {
           step = TStep::BadData; // the ASCII literal code table is not available
         } else {
-          const std::uint64_t b = bits;
-          const std::uint64_t bytes = (b >> 1 & 0xFF) | (b >> 2 & 0xFF00) | (b >> 3 & 0xFF0000) |
-                                      (b >> 4 & 0xFF000000) | (b >> 5 & 0xFF00000000) | (b >> 6 & 0xFF0000000000);
+          const std::uint64_t bytes = LiteralBytes(bits);
           std::memcpy(out, &bytes, sizeof bytes);
           out += literalBits / 9;
           bits >>= literalBits;

@@ -89,51 +89,6 @@ constexpr std::array<TLengthEntry, 256> MakeLengthTable() {
 
 inline constexpr auto LengthTable = MakeLengthTable();
 
-// A whole repetition but its low distance bits, for the common short codes: flag,
-// length code, length extra bits and the distance's high code, all within the next
-// TokenIndexBits bits of the stream. Bits is 0 where they do not fit (a literal, a
-// long code, the end-of-stream token); the decoder then reads the fields one by one.
-struct TTokenEntry {
-  std::uint16_t Value;   // length value
-  std::uint8_t Bits;     // bits of all fields above together
-  std::uint8_t DistHigh; // high part of the distance
-};
-
-inline constexpr unsigned TokenIndexBits = 12;
-
-constexpr std::array<TTokenEntry, std::size_t{1} << TokenIndexBits> MakeTokenTable() {
-  std::array<TTokenEntry, std::size_t{1} << TokenIndexBits> table{};
-  for (std::size_t i = 1; i < table.size(); i += 2) {
-    const TLengthEntry length = LengthTable[i & 0xFF];
-    const unsigned value = length.Base + ((i >> length.ExtraShift) & ((1u << length.ExtraBits) - 1));
-    if (value == EndValue) continue;
-    const TDecodeEntry high = DistDecode[(i >> length.Bits) & 0xFF];
-    const unsigned bits = length.Bits + high.Bits;
-    if (bits > TokenIndexBits) continue;
-    table[i] = {static_cast<std::uint16_t>(value), static_cast<std::uint8_t>(bits), high.Symbol};
-  }
-  return table;
-}
-
-inline constexpr auto TokenTable = MakeTokenTable();
-
-// Every index that the token table decodes must decode the same field by field.
-constexpr bool TokenTableAgrees() {
-  for (std::size_t i = 0; i < TokenTable.size(); ++i) {
-    const TTokenEntry e = TokenTable[i];
-    if (e.Bits == 0) continue;
-    if ((i & 1) == 0) return false;
-    const TDecodeEntry code = LengthDecode[(i >> 1) & 0x7F];
-    const unsigned lengthBits = 1 + code.Bits + LengthExtra[code.Symbol];
-    const unsigned extra = (i >> (1 + code.Bits)) & ((1u << LengthExtra[code.Symbol]) - 1);
-    const TDecodeEntry high = DistDecode[(i >> lengthBits) & 0xFF];
-    if (LengthBase[code.Symbol] + extra != e.Value || high.Symbol != e.DistHigh || lengthBits + high.Bits != e.Bits)
-      return false;
-  }
-  return true;
-}
-static_assert(TokenTableAgrees());
-
 // The repetition flag, length code and extra bits of every length value, as one field.
 struct TEncodeEntry {
   std::uint32_t Code;
