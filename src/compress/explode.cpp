@@ -20,7 +20,7 @@ using namespace pkcodes;
 constexpr std::uint32_t InputBlock = 2048;
 constexpr std::uint32_t History = 4096;         // output kept for repetitions to copy from
 constexpr std::uint32_t FlushAt = 2 * History;  // fill position that triggers a write and a slide
-constexpr std::uint32_t CopySlack = 32;         // chunk copies may store this far past a repetition
+constexpr std::uint32_t CopySlack = 48;         // chunk copies may store this far past a repetition
 constexpr unsigned SafeTokenBits = 32;          // covers the longest token (30 bits)
 
 // Literals decoded together: up to six, as many as the flag bits say.
@@ -104,9 +104,10 @@ inline void Copy(unsigned char* to, std::uint32_t distance, unsigned count) {
     // Each chunk's source ends before its destination starts.
     std::memcpy(to, from, 16);
     std::memcpy(to + 16, from + 16, 16);
-    if (count > 32) {
-      to += 32;
-      from += 32;
+    std::memcpy(to + 32, from + 32, 16);
+    if (count > 48) {
+      to += 48;
+      from += 48;
       do {
         std::memcpy(to, from, 16);
         to += 16;
