@@ -227,7 +227,7 @@ public:
       Out -= History;
       HistoryStart = Output;
     }
-    const TStep step = Decode();
+    const TStep step = Ascii ? Decode<true>() : Decode<false>();
     const char* block = reinterpret_cast<const char*>(Output) + History;
     if (step == TStep::Flush) return {block, History, false, pk_NoError};
     Finished = true;
@@ -288,8 +288,8 @@ private:
   // kept in locals while it runs, so that it stays in registers. The start is
   // aligned so that the hot loop lies on the same cache lines wherever the linker
   // places it: its speed varies by several percent with that layout.
+  template <bool ascii>
   [[gnu::aligned(64)]] TStep Decode() {
-    const bool ascii = Ascii;
     const unsigned dictBits = DictBits;
     std::uint64_t bits = Bits;
     unsigned count = BitCount;
