@@ -221,6 +221,51 @@ TEST(Implode, GivesTheSameBytesAsAPlainReadingOfTheRules) {
     }
 }
 
+// Tokens the compressor would not all choose, with the output worked out byte by
+// byte: every short distance and those around the sizes the copy works in, each with
+// lengths around those sizes, then a long random mix of literal runs and
+// repetitions; read whole and in small pieces, for every dictionary size.
+TEST(Explode, DecodesAnyTokensLikeAPlainReading) {
+  for (unsigned dictBits : {4u, 5u, 6u}) {
+    const std::size_t window = std::size_t{64} << dictBits;
+    std::mt19937 rng(dictBits);
+    TTokenWriter writer(dictBits);
+    std::string expected;
+    auto literal = [&] {
+      const auto c = static_cast<unsigned char>(rng());
+      writer.Literal(c);
+      expected.push_back(static_cast<char>(c));
+    };
+    auto repeat = [&](std::size_t length, std::size_t distance) {
+      writer.Repeat(length, distance);
+      for (std::size_t i = 0; i < length; ++i) expected.push_back(expected[expected.size() - distance]);
+    };
+    while (expected.size() < window) literal();
+    std::vector<std::size_t> distances = {31, 32, 33, 47, 48, 49, 63, 64, 65, 255, 256, 257, window - 1, window};
+    for (std::size_t d = 1; d <= 20; ++d) distances.push_back(d);
+    const std::size_t lengths[] = {2,  3,  4,  5,  6,  7,  8,  9,  10, 15,  16,  17,  18,  31, 32,
+                                   33, 34, 47, 48, 49, 50, 63, 64, 65, 100, 135, 136, 516, 517, 518};
+    for (std::size_t distance : distances)
+      for (std::size_t length : lengths)
+        if (length > 2 || distance <= 256) {
+          repeat(length, distance);
+          literal();
+        }
+    for (int token = 0; token < 20000; ++token) {
+      for (unsigned run = rng() % 3 == 0 ? rng() % 9 : 0; run > 0; --run) literal();
+      const std::size_t length = rng() % 8 == 0 ? 2 + rng() % 517 : 2 + rng() % 40;
+      const std::size_t reach = length == 2 ? 256 : window;
+      repeat(length, 1 + rng() % (rng() % 4 == 0 ? 20 : reach));
+    }
+    const std::string stream = writer.End();
+    for (std::size_t piece : {SIZE_MAX, std::size_t{7}}) {
+      const TCodecRun run = ExplodeString(stream, piece);
+      EXPECT_EQ(run.Result, pk_NoError) << dictBits << " " << piece;
+      EXPECT_TRUE(run.Output == expected) << dictBits << " " << piece;
+    }
+  }
+}
+
 TEST(Explode, TruncatedStreamGivesAbortAfterAPrefix) {
   const std::string data = RealText();
   const std::string packed = ImplodeString(data, 4096).Output;

@@ -10,17 +10,6 @@ namespace {
 
 using namespace pkcodes;
 
-struct TBitSink {
-  std::string Bytes;
-  unsigned Count = 0;
-  void Put(std::uint32_t value, unsigned bits) {
-    for (unsigned i = 0; i < bits; ++i, ++Count) {
-      if (Count % 8 == 0) Bytes.push_back(0);
-      if (value >> i & 1) Bytes.back() = static_cast<char>(Bytes.back() | 1 << (Count % 8));
-    }
-  }
-};
-
 struct TFound {
   std::size_t Length = 0;
   std::size_t Distance = 0;
@@ -40,43 +29,61 @@ TFound Longest(const std::string& s, std::size_t pos, std::size_t window) {
 
 } // namespace
 
+TTokenWriter::TTokenWriter(unsigned dictBits) : DictBits(dictBits) {
+  Put(0, 8);
+  Put(dictBits, 8);
+}
+
+void TTokenWriter::Put(std::uint32_t value, unsigned bits) {
+  for (unsigned i = 0; i < bits; ++i, ++Count) {
+    if (Count % 8 == 0) Bytes.push_back(0);
+    if (value >> i & 1) Bytes.back() = static_cast<char>(Bytes.back() | 1 << (Count % 8));
+  }
+}
+
+void TTokenWriter::Literal(unsigned char byte) { Put(static_cast<std::uint32_t>(byte) << 1, 9); }
+
+void TTokenWriter::Repeat(std::size_t length, std::size_t distance) {
+  // Flag, length code and extra bits; then the distance code and its low bits.
+  const unsigned value = static_cast<unsigned>(length - 2);
+  unsigned index = 15;
+  while (LengthBase[index] > value) --index;
+  Put(1, 1);
+  Put(LengthCode[index], LengthBits[index]);
+  Put(value - LengthBase[index], LengthExtra[index]);
+  const unsigned lowBits = length == 2 ? 2 : DictBits;
+  const std::size_t code = distance - 1;
+  Put(DistCode[code >> lowBits], DistBits[code >> lowBits]);
+  Put(static_cast<std::uint32_t>(code & ((1u << lowBits) - 1)), lowBits);
+}
+
+std::string TTokenWriter::End() {
+  Put(1, 1);
+  Put(LengthCode[15], LengthBits[15]);
+  Put(0xFF, 8);
+  return Bytes;
+}
+
 std::string ReferenceImplode(const std::string& input, int dictSize) {
-  const unsigned dictBits = dictSize == 1024 ? 4 : dictSize == 2048 ? 5 : 6;
-  TBitSink out;
-  out.Put(0, 8);
-  out.Put(dictBits, 8);
-  auto literal = [&](std::size_t pos) { out.Put(static_cast<unsigned char>(input[pos]) << 1, 9); };
+  TTokenWriter out(dictSize == 1024 ? 4 : dictSize == 2048 ? 5 : 6);
   std::size_t pos = 0;
   while (pos < input.size()) {
     const TFound m = Longest(input, pos, static_cast<std::size_t>(dictSize));
     if (m.Length < 2 || (m.Length == 2 && m.Distance > 256)) {
-      literal(pos++);
+      out.Literal(static_cast<unsigned char>(input[pos++]));
       continue;
     }
     if (m.Length <= 7) {
       const TFound next = Longest(input, pos + 1, static_cast<std::size_t>(dictSize));
       if (next.Length > m.Length && !(next.Length == m.Length + 1 && m.Distance <= 129)) {
-        literal(pos++);
+        out.Literal(static_cast<unsigned char>(input[pos++]));
         continue;
       }
     }
-    // Flag, length code and extra bits; then the distance code and its low bits.
-    const unsigned value = static_cast<unsigned>(m.Length - 2);
-    unsigned index = 15;
-    while (LengthBase[index] > value) --index;
-    out.Put(1, 1);
-    out.Put(LengthCode[index], LengthBits[index]);
-    out.Put(value - LengthBase[index], LengthExtra[index]);
-    const unsigned lowBits = m.Length == 2 ? 2 : dictBits;
-    const std::size_t distance = m.Distance - 1;
-    out.Put(DistCode[distance >> lowBits], DistBits[distance >> lowBits]);
-    out.Put(static_cast<std::uint32_t>(distance & ((1u << lowBits) - 1)), lowBits);
+    out.Repeat(m.Length, m.Distance);
     pos += m.Length;
   }
-  out.Put(1, 1);
-  out.Put(LengthCode[15], LengthBits[15]);
-  out.Put(0xFF, 8);
-  return out.Bytes;
+  return out.End();
 }
 
 } // namespace run::test
