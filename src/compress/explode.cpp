@@ -19,7 +19,10 @@ using namespace pkcodes;
 
 constexpr std::uint32_t InputBlock = 2048;
 constexpr std::uint32_t History = 4096;         // output kept for repetitions to copy from
-constexpr std::uint32_t FlushAt = 2 * History;  // fill position that triggers a write and a slide
+constexpr std::uint32_t BlockSize = 4096;       // output handed out at a time
+// History and two blocks: a block is handed out where it was decoded, and only
+// after the second is the last block moved to the front as the history.
+constexpr std::uint32_t OutputEnd = History + 2 * BlockSize;
 constexpr std::uint32_t CopySlack = 48;         // chunk copies may store this far past a repetition
 constexpr unsigned SafeTokenBits = 32;          // covers the longest token (30 bits)
 
@@ -215,24 +218,31 @@ public:
     In = Input + 2;
     InEnd = Input + got;
     Out = Output + History;
+    Block = Out;
     HistoryStart = Out;
     return pk_NoError;
   }
 
   TExplodePiece Next() {
     if (Finished) return {nullptr, 0, true, Result};
-    if (Out >= Output + FlushAt) {
-      // The block handed out last becomes the history.
-      std::memmove(Output, Output + History, static_cast<std::size_t>(Out - Output) - History);
-      Out -= History;
-      HistoryStart = Output;
+    if (Out >= Block + BlockSize) {
+      // The block handed out last is the history of the next one, which starts
+      // with what was decoded past it.
+      if (Block + BlockSize < Output + OutputEnd) {
+        Block += BlockSize;
+      } else {
+        std::memmove(Output, Block, static_cast<std::size_t>(Out - Block));
+        Out -= Block - Output;
+        Block = Output + History;
+        HistoryStart = Output;
+      }
     }
     const TStep step = Ascii ? Decode<true>() : Decode<false>();
-    const char* block = reinterpret_cast<const char*>(Output) + History;
-    if (step == TStep::Flush) return {block, History, false, pk_NoError};
+    const char* block = reinterpret_cast<const char*>(Block);
+    if (step == TStep::Flush) return {block, BlockSize, false, pk_NoError};
     Finished = true;
     Result = step == TStep::End ? pk_NoError : step == TStep::BadData ? pk_BadData : pk_Abort;
-    return {block, static_cast<std::uint32_t>(Out - Output) - History, true, Result};
+    return {block, static_cast<std::uint32_t>(Out - Block), true, Result};
   }
 
 private:
@@ -240,9 +250,9 @@ private:
   void* UserData;
 
   unsigned char Input[InputBlock];
-  // History, then the block being filled, then room for a batch of literals and
-  // the longest repetition after them, both starting just before FlushAt.
-  unsigned char Output[FlushAt + BatchLiterals + EndValue + 1 + CopySlack];
+  // History and two blocks, then room for a batch of literals and the longest
+  // repetition after them, both starting just before the end of the last block.
+  unsigned char Output[OutputEnd + BatchLiterals + EndValue + 1 + CopySlack];
 
   bool Ascii = false;
   unsigned DictBits = 0;
@@ -253,6 +263,7 @@ private:
   std::uint64_t Bits = 0;  // next bits of the stream from bit 0 on
   unsigned BitCount = 0;   // valid bits in Bits; bits above may hold the next byte's start
   unsigned char* Out = nullptr;                  // next output position
+  unsigned char* Block = nullptr;                // start of the block being filled
   const unsigned char* HistoryStart = nullptr;  // first byte of real output
   bool Finished = false;
   int Result = pk_NoError;
@@ -295,7 +306,7 @@ private:
     unsigned count = BitCount;
     const unsigned char* in = In;
     const unsigned char* inEnd = InEnd;
-    unsigned char* const output = Output;
+    const unsigned char* const blockEnd = Block + BlockSize;
     unsigned char* out = Out;
     const unsigned char* historyStart = HistoryStart;
     auto refill = [&] {
@@ -335,7 +346,7 @@ private:
           }
         }
       }
-      if (step == TStep::Next && out >= output + FlushAt) step = TStep::Flush;
+      if (step == TStep::Next && out >= blockEnd) step = TStep::Flush;
       if (step != TStep::Next) {
         Bits = bits, BitCount = count, In = in, InEnd = inEnd, Out = out;
         return step;
