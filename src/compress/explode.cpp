@@ -58,7 +58,9 @@ struct TRepeatEntry {
   std::uint8_t ShortMask; // all ones for a 2-byte repetition, whose distance has fewer low bits
 };
 
-constexpr unsigned RepeatIndexBits = 12;
+// 8 KB, so that the table shares the first-level cache with the output window; the
+// lengths it leaves out are rare.
+constexpr unsigned RepeatIndexBits = 11;
 
 constexpr std::array<TRepeatEntry, std::size_t{1} << RepeatIndexBits> MakeRepeatTable() {
   std::array<TRepeatEntry, std::size_t{1} << RepeatIndexBits> table{};
