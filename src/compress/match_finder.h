@@ -69,7 +69,9 @@ public:
     AddToChain(Head3, Chain3, ChainHash<3>(bytes), pos);
     if (avail >= 6) AddToChain(Head6, Chain6, ChainHash<6>(bytes), pos);
   }
-  void InsertRange(std::uint32_t from, std::uint32_t to) {
+  // The parse's hot calls are inlined alike in every parse loop, also where the
+  // compiler's budget would leave them out of a larger one.
+  [[gnu::always_inline]] void InsertRange(std::uint32_t from, std::uint32_t to) {
     if (to + 7 > EndPos) {
       for (; from < to; ++from) Insert(from);
       return;
@@ -87,7 +89,7 @@ public:
 
   // The longest match at pos, at most cap bytes long (cap <= End() - pos), nearest
   // among equals. Length 0 when there is none of 2 bytes.
-  TMatch Find(std::uint32_t pos, std::uint32_t cap) const {
+  [[gnu::always_inline]] TMatch Find(std::uint32_t pos, std::uint32_t cap) const {
     if (cap < 2) return {};
     if (cap >= 3) {
       const std::uint32_t run = RunLength(pos, cap);
@@ -107,7 +109,7 @@ public:
   }
 
   // Whether some match at pos is at least length (3 or more, within the cap) long.
-  bool HasMatch(std::uint32_t pos, std::uint32_t length) const {
+  [[gnu::always_inline]] bool HasMatch(std::uint32_t pos, std::uint32_t length) const {
     const std::uint32_t run = RunLength(pos, length);
     if (run >= MinRun) return FindAfterRuns(pos, run, length).Length >= length;
     if (length >= 6) return Longest<6>(Head6, Chain6, pos, length).Length >= length;
