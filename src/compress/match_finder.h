@@ -34,7 +34,7 @@ inline constexpr std::uint32_t Lookahead = MaxMatch + 8;
 inline constexpr std::uint32_t Origin = MaxDict + 8;   // first real position
 inline constexpr std::uint32_t WindowSize = 65536;     // positions fit 16 bits
 inline constexpr std::uint32_t Slack = 16;             // word loads may read this far past the end
-inline constexpr std::uint32_t ChainSize = 8192;       // chain links, indexed by position modulo this
+inline constexpr std::uint32_t ChainSize = MaxDict;    // chain links, indexed by position modulo this
 
 struct TMatch {
   std::uint32_t Length = 0;
@@ -134,11 +134,15 @@ private:
   };
 
   // Insert for a position with 8 bytes of input.
-  void InsertWhole(std::uint32_t pos) {
-    TrackRuns(pos);
-    const std::uint64_t bytes = Load64(At(pos));
+  [[gnu::always_inline]] void InsertWhole(std::uint32_t pos) {
+    const unsigned char* s = At(pos);
+    // Byte k of steps is zero where the bytes at pos + k - 3 and pos + k - 2 are equal.
+    const std::uint64_t before = Load64(s - MinRun);
+    const std::uint64_t steps = before ^ (before >> 8);
+    if ((steps & 0xFFFF) == 0 && (steps & 0xFF0000) != 0) AddRunEndingAt(pos);
+    const std::uint64_t bytes = Load64(s);
     PairHead[bytes & 0xFFFF] = static_cast<std::uint16_t>(pos);
-    if (IsRun3(bytes)) return; // run interiors are found through the run lists
+    if ((steps & 0xFFFF000000) == 0) return; // run interiors are found through the run lists
     AddToChain(Head3, Chain3, ChainHash<3>(bytes), pos);
     AddToChain(Head6, Chain6, ChainHash<6>(bytes), pos);
   }
@@ -154,7 +158,10 @@ private:
   // rare end of such a run takes the branch; its start is looked for then.
   void TrackRuns(std::uint32_t pos) {
     const unsigned char* s = At(pos);
-    if (!IsRun3(Load32(s - MinRun)) || s[0] == s[-1]) return;
+    if (IsRun3(Load32(s - MinRun)) && s[0] != s[-1]) AddRunEndingAt(pos);
+  }
+  [[gnu::noinline]] void AddRunEndingAt(std::uint32_t pos) {
+    const unsigned char* s = At(pos);
     // Starts further back than the window reaches are all the same to the search.
     const std::uint32_t limit = std::max(DataStart, pos > MaxDict + MinRun ? pos - MaxDict - MinRun : 0);
     std::uint32_t start = std::max(pos - MinRun, DataStart);
