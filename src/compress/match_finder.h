@@ -34,7 +34,10 @@ inline constexpr std::uint32_t Lookahead = MaxMatch + 8;
 inline constexpr std::uint32_t Origin = MaxDict + 8;   // first real position
 inline constexpr std::uint32_t WindowSize = 65536;     // positions fit 16 bits
 inline constexpr std::uint32_t Slack = 16;             // word loads may read this far past the end
-inline constexpr std::uint32_t ChainSize = MaxDict;    // chain links, indexed by position modulo this
+// Chain links, indexed by position modulo this: a position's link is overwritten only
+// when the position a dictionary later is inserted, after the last search that can
+// reach it.
+inline constexpr std::uint32_t ChainSize = MaxDict;
 
 struct TMatch {
   std::uint32_t Length = 0;
@@ -154,12 +157,12 @@ private:
     head[hash] = static_cast<std::uint16_t>(pos);
   }
 
-  // Records a run of MinRun or more equal bytes when the byte at pos ends it. Only the
-  // rare end of such a run takes the branch; its start is looked for then.
+  // Records a run of MinRun or more equal bytes when the byte at pos ends it.
   void TrackRuns(std::uint32_t pos) {
     const unsigned char* s = At(pos);
     if (IsRun3(Load32(s - MinRun)) && s[0] != s[-1]) AddRunEndingAt(pos);
   }
+  // The rare end of a run, out of the insert loops; its start is looked for here.
   [[gnu::noinline]] void AddRunEndingAt(std::uint32_t pos) {
     const unsigned char* s = At(pos);
     // Starts further back than the window reaches are all the same to the search.
