@@ -115,8 +115,8 @@ public:
   [[gnu::always_inline]] bool HasMatch(std::uint32_t pos, std::uint32_t length) const {
     const std::uint32_t run = RunLength(pos, length);
     if (run >= MinRun) return FindAfterRuns(pos, run, length).Length >= length;
-    if (length >= 6) return Longest<6>(Head6, Chain6, pos, length).Length >= length;
-    return Longest<3>(Head3, Chain3, pos, length).Length >= length;
+    if (length >= 6) return Longest<6>(Head6, Chain6, pos, length, length).Length >= length;
+    return Longest<3>(Head3, Chain3, pos, length, length).Length >= length;
   }
 
 private:
@@ -214,13 +214,16 @@ private:
     return run;
   }
 
-  // The longest match on a chain of Prefix-byte prefixes (at least Prefix long).
+  // The longest match on a chain of Prefix-byte prefixes that is at least atLeast
+  // (Prefix or more) long, length 0 if there is none: candidates are tested at that
+  // length from the first on.
   template <std::uint32_t Prefix>
-  TMatch Longest(const std::uint16_t* head, const std::uint16_t* chain, std::uint32_t pos, std::uint32_t cap) const {
+  TMatch Longest(const std::uint16_t* head, const std::uint16_t* chain, std::uint32_t pos, std::uint32_t cap,
+                 std::uint32_t atLeast = Prefix) const {
     constexpr std::uint64_t PrefixMask = ~std::uint64_t{0} >> (64 - 8 * Prefix);
     const unsigned char* s = At(pos);
     const std::uint64_t prefix = Load64(s) & PrefixMask;
-    TMatch best{Prefix - 1, 0};
+    TMatch best{atLeast - 1, 0};
     for (std::uint32_t q = head[ChainHash<Prefix>(prefix)]; pos - q <= Dict; q = chain[q % ChainSize]) {
       const unsigned char* t = At(q);
       // A longer match must agree at the best length, and every candidate on the
