@@ -66,11 +66,15 @@ public:
   // offset counts input bytes from the stream's first one, bit the output bits so far.
   template <class TStop> void Parse(TStop&& stop) {
     std::uint32_t pos = Pos;
+    std::uint32_t end = Finder.End(); // kept here: the stores of the parse would make the compiler reload it
     for (;;) {
-      pos = FillLookahead(pos);
-      if (pos >= Finder.End() || stop(Base + (pos - Origin), OutputBits())) break;
+      if (pos + Lookahead > end && !InputEnded) {
+        pos = FillLookahead(pos);
+        end = Finder.End();
+      }
+      if (pos >= end || stop(Base + (pos - Origin), OutputBits())) break;
       Finder.Prefetch(pos + 1); // the next search is there, or at the end of a match
-      const TMatch match = Finder.Find(pos, Cap(pos));
+      const TMatch match = Finder.Find(pos, Cap(pos, end));
       if (!Usable(match)) {
         Literal(pos);
         Finder.Insert(pos++);
@@ -81,7 +85,7 @@ public:
         // The next position wins with a longer match, unless it is just one byte
         // longer and this one is near.
         const std::uint32_t wins = match.Length + (match.Distance <= LazyKeepDistance ? 2 : 1);
-        if (wins <= Cap(pos + 1) && Finder.HasMatch(pos + 1, wins)) {
+        if (wins <= Cap(pos + 1, end) && Finder.HasMatch(pos + 1, wins)) {
           Literal(pos++);
           continue;
         }
@@ -132,7 +136,8 @@ private:
   std::uint32_t Used = 0;    // bytes in Output
   std::uint64_t Written = 0; // bytes given to the write procedure
 
-  std::uint32_t Cap(std::uint32_t pos) const { return std::min(pkcodes::MaxImplodeLength, Finder.End() - pos); }
+  // The longest match at pos that the input allows, with end where the input ends so far.
+  static std::uint32_t Cap(std::uint32_t pos, std::uint32_t end) { return std::min(pkcodes::MaxImplodeLength, end - pos); }
 
   static bool Usable(const TMatch& m) {
     return m.Length > pkcodes::MinRepeat || (m.Length == pkcodes::MinRepeat && m.Distance <= ShortMatchReach);

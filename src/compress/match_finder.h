@@ -34,7 +34,10 @@ inline constexpr std::uint32_t Lookahead = MaxMatch + 8;
 inline constexpr std::uint32_t Origin = MaxDict + 8;   // first real position
 inline constexpr std::uint32_t WindowSize = 65536;     // positions fit 16 bits
 inline constexpr std::uint32_t Slack = 16;             // word loads may read this far past the end
-inline constexpr std::uint32_t ChainSize = 8192;       // chain links, indexed by position modulo this
+// Chain links, indexed by position modulo this: a position's link is overwritten only
+// when the position a dictionary later is inserted, after the last search that can
+// reach it.
+inline constexpr std::uint32_t ChainSize = MaxDict;
 
 struct TMatch {
   std::uint32_t Length = 0;
@@ -69,7 +72,9 @@ public:
     AddToChain(Head3, Chain3, ChainHash<3>(bytes), pos);
     if (avail >= 6) AddToChain(Head6, Chain6, ChainHash<6>(bytes), pos);
   }
-  void InsertRange(std::uint32_t from, std::uint32_t to) {
+  // The parse's hot calls are inlined alike in every parse loop, also where the
+  // compiler's budget would leave them out of a larger one.
+  [[gnu::always_inline]] void InsertRange(std::uint32_t from, std::uint32_t to) {
     if (to + 7 > EndPos) {
       for (; from < to; ++from) Insert(from);
       return;
@@ -87,7 +92,7 @@ public:
 
   // The longest match at pos, at most cap bytes long (cap <= End() - pos), nearest
   // among equals. Length 0 when there is none of 2 bytes.
-  TMatch Find(std::uint32_t pos, std::uint32_t cap) const {
+  [[gnu::always_inline]] TMatch Find(std::uint32_t pos, std::uint32_t cap) const {
     if (cap < 2) return {};
     if (cap >= 3) {
       const std::uint32_t run = RunLength(pos, cap);
@@ -107,11 +112,11 @@ public:
   }
 
   // Whether some match at pos is at least length (3 or more, within the cap) long.
-  bool HasMatch(std::uint32_t pos, std::uint32_t length) const {
+  [[gnu::always_inline]] bool HasMatch(std::uint32_t pos, std::uint32_t length) const {
     const std::uint32_t run = RunLength(pos, length);
     if (run >= MinRun) return FindAfterRuns(pos, run, length).Length >= length;
-    if (length >= 6) return Longest<6>(Head6, Chain6, pos, length).Length >= length;
-    return Longest<3>(Head3, Chain3, pos, length).Length >= length;
+    if (length >= 6) return Longest<6>(Head6, Chain6, pos, length, length).Length >= length;
+    return Longest<3>(Head3, Chain3, pos, length, length).Length >= length;
   }
 
 private:
@@ -132,11 +137,15 @@ private:
   };
 
   // Insert for a position with 8 bytes of input.
-  void InsertWhole(std::uint32_t pos) {
-    TrackRuns(pos);
-    const std::uint64_t bytes = Load64(At(pos));
+  [[gnu::always_inline]] void InsertWhole(std::uint32_t pos) {
+    const unsigned char* s = At(pos);
+    // Byte k of steps is zero where the bytes at pos + k - 3 and pos + k - 2 are equal.
+    const std::uint64_t before = Load64(s - MinRun);
+    const std::uint64_t steps = before ^ (before >> 8);
+    if ((steps & 0xFFFF) == 0 && (steps & 0xFF0000) != 0) AddRunEndingAt(pos);
+    const std::uint64_t bytes = Load64(s);
     PairHead[bytes & 0xFFFF] = static_cast<std::uint16_t>(pos);
-    if (IsRun3(bytes)) return; // run interiors are found through the run lists
+    if ((steps & 0xFFFF000000) == 0) return; // run interiors are found through the run lists
     AddToChain(Head3, Chain3, ChainHash<3>(bytes), pos);
     AddToChain(Head6, Chain6, ChainHash<6>(bytes), pos);
   }
@@ -148,11 +157,14 @@ private:
     head[hash] = static_cast<std::uint16_t>(pos);
   }
 
-  // Records a run of MinRun or more equal bytes when the byte at pos ends it. Only the
-  // rare end of such a run takes the branch; its start is looked for then.
+  // Records a run of MinRun or more equal bytes when the byte at pos ends it.
   void TrackRuns(std::uint32_t pos) {
     const unsigned char* s = At(pos);
-    if (!IsRun3(Load32(s - MinRun)) || s[0] == s[-1]) return;
+    if (IsRun3(Load32(s - MinRun)) && s[0] != s[-1]) AddRunEndingAt(pos);
+  }
+  // The rare end of a run, out of the insert loops; its start is looked for here.
+  [[gnu::noinline]] void AddRunEndingAt(std::uint32_t pos) {
+    const unsigned char* s = At(pos);
     // Starts further back than the window reaches are all the same to the search.
     const std::uint32_t limit = std::max(DataStart, pos > MaxDict + MinRun ? pos - MaxDict - MinRun : 0);
     std::uint32_t start = std::max(pos - MinRun, DataStart);
@@ -202,13 +214,16 @@ private:
     return run;
   }
 
-  // The longest match on a chain of Prefix-byte prefixes (at least Prefix long).
+  // The longest match on a chain of Prefix-byte prefixes that is at least atLeast
+  // (Prefix or more) long, length 0 if there is none: candidates are tested at that
+  // length from the first on.
   template <std::uint32_t Prefix>
-  TMatch Longest(const std::uint16_t* head, const std::uint16_t* chain, std::uint32_t pos, std::uint32_t cap) const {
+  TMatch Longest(const std::uint16_t* head, const std::uint16_t* chain, std::uint32_t pos, std::uint32_t cap,
+                 std::uint32_t atLeast = Prefix) const {
     constexpr std::uint64_t PrefixMask = ~std::uint64_t{0} >> (64 - 8 * Prefix);
     const unsigned char* s = At(pos);
     const std::uint64_t prefix = Load64(s) & PrefixMask;
-    TMatch best{Prefix - 1, 0};
+    TMatch best{atLeast - 1, 0};
     for (std::uint32_t q = head[ChainHash<Prefix>(prefix)]; pos - q <= Dict; q = chain[q % ChainSize]) {
       const unsigned char* t = At(q);
       // A longer match must agree at the best length, and every candidate on the

@@ -37,7 +37,8 @@ struct TMemoryIo {
   }
   static void Write(const char* buffer, std::uint32_t size, void* self) {
     auto& out = static_cast<TMemoryIo*>(self)->Out;
-    out.insert(out.end(), buffer, buffer + size);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(buffer); // copied as a block, not byte by byte
+    out.insert(out.end(), bytes, bytes + size);
   }
 };
 
@@ -80,40 +81,45 @@ TJoint FirstCommon(const std::vector<TBoundary>& tail, const std::vector<TBounda
   return {};
 }
 
-// Bits appended at any bit offset, 32 at a time.
+// Bits appended at any bit offset. The whole bytes go out at every put with one
+// word store, so Out is kept 8 bytes longer than what is written.
 class TBitJoin {
 public:
-  explicit TBitJoin(std::vector<unsigned char>& out) : Out(out) {}
+  TBitJoin(std::vector<unsigned char>& out, std::size_t expected) : Out(out) { Out.resize(expected + 8); }
 
-  void Put(std::uint32_t bits, unsigned count) {
-    Pending |= std::uint64_t{bits} << Count;
+  // Up to 56 bits: fewer than 8 are pending between puts.
+  void Put(std::uint64_t bits, unsigned count) {
+    Pending |= bits << Count;
     Count += count;
-    if (Count < 32) return;
-    const std::size_t used = Out.size();
-    Out.resize(used + 4);
-    std::memcpy(Out.data() + used, &Pending, 4);
-    Pending >>= 32;
-    Count -= 32;
+    std::memcpy(Out.data() + Used, &Pending, 8);
+    const unsigned whole = Count / 8;
+    Used += whole;
+    Pending >>= 8 * whole; // whole stays below 8
+    Count %= 8;
   }
 
   // The bits [from, to) of a stretch's output.
   void Append(const TStretch& stretch, std::uint64_t from, std::uint64_t to) {
-    for (; from < to; from += 32) {
+    if (from >= to) return;
+    const std::size_t room = Used + static_cast<std::size_t>((to - from) / 8) + 16;
+    if (room > Out.size()) Out.resize(std::max(room, Out.size() * 2));
+    for (; from < to; from += 56) {
       std::uint64_t word;
       std::memcpy(&word, stretch.Bits.data() + from / 8, sizeof word);
-      const auto count = static_cast<unsigned>(std::min<std::uint64_t>(32, to - from));
-      Put(static_cast<std::uint32_t>((word >> (from % 8)) & ((std::uint64_t{1} << count) - 1)), count);
+      const auto count = static_cast<unsigned>(std::min<std::uint64_t>(56, to - from));
+      Put((word >> (from % 8)) & ((std::uint64_t{1} << count) - 1), count);
     }
   }
 
   // The pending bits, the last byte padded with zero bits.
   void Finish() {
-    for (; Count > 0; Count -= std::min(Count, 8u), Pending >>= 8)
-      Out.push_back(static_cast<unsigned char>(Pending));
+    Out.resize(Used);
+    if (Count > 0) Out.push_back(static_cast<unsigned char>(Pending));
   }
 
 private:
   std::vector<unsigned char>& Out;
+  std::size_t Used = 0;
   std::uint64_t Pending = 0;
   unsigned Count = 0;
 };
@@ -129,8 +135,7 @@ public:
     std::size_t expected = 16; // nearly all of every piece's output is used
     for (const TPiece& piece : Pieces)
       expected += piece.Bits.size();
-    result.Output.reserve(expected);
-    TBitJoin join(result.Output);
+    TBitJoin join(result.Output, expected);
     join.Put(pk_Binary, 8);
     join.Put(DictBits, 8);
     // The output so far is the whole stream's parse up to the token boundary at,
@@ -169,14 +174,15 @@ public:
   }
 
 private:
-  // Parses from the token boundary start until stop(offset, bit) holds or the data ends.
-  template <class TStop> TStretch Parse(std::uint64_t start, TImplodeWork& work, TStop&& stop) const {
+  // Parses from the token boundary start until each stop(offset, bit) in turn holds
+  // (the parse going on from where the one before stopped) or the data ends.
+  template <class... TStops> TStretch Parse(std::uint64_t start, TImplodeWork& work, TStops&&... stops) const {
     TStretch stretch;
     const auto history = static_cast<std::uint32_t>(std::min<std::uint64_t>(start, implode::MaxDict));
     TMemoryIo io{Data, Size, static_cast<std::size_t>(start - history), stretch.Bits};
     TImploder imploder(TMemoryIo::Read, TMemoryIo::Write, work, &io, DictBits);
     imploder.SkipHistory(start - history, history);
-    imploder.Parse(stop);
+    (imploder.Parse(stops), ...);
     stretch.End = imploder.Offset();
     stretch.BitCount = imploder.OutputBits();
     imploder.Flush();
@@ -200,11 +206,16 @@ private:
     const std::uint64_t headEnd = start + Split.SyncReach;
     const std::uint64_t cut = index + 1 < Starts.size() ? Starts[index + 1] : Size;
     const std::uint64_t tailEnd = cut + Split.SyncReach;
-    static_cast<TStretch&>(piece) = Parse(start, work, [&](std::uint64_t offset, std::uint64_t bit) {
+    const auto record = [&](std::uint64_t offset, std::uint64_t bit) {
       if (offset < headEnd) piece.Head.push_back({offset, bit});
       if (offset >= cut && offset < tailEnd) piece.Tail.push_back({offset, bit});
       return offset >= tailEnd;
-    });
+    };
+    // Between the head and the cut nothing is recorded, and the parse there spends
+    // no time on it.
+    static_cast<TStretch&>(piece) = Parse(
+        start, work, [&](std::uint64_t offset, std::uint64_t bit) { return (offset >= headEnd && offset < cut) || record(offset, bit); },
+        [&](std::uint64_t offset, std::uint64_t) { return offset >= cut; }, record);
   }
 
   void ParsePieces() {

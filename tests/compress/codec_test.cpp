@@ -203,6 +203,17 @@ TEST(Implode, GivesTheSameBytesAsAPlainReadingOfTheRules) {
     }
     inputs.push_back(big);
   }
+  // Blocks repeated at exactly a dictionary size or one byte more, changed here and
+  // there: the long matches sit at the window's edge, behind the oldest chain links.
+  for (std::uint32_t period : {1024u, 1025u, 2048u, 2049u, 4096u, 4097u}) {
+    std::mt19937 rng(period);
+    std::string block = RandomBytes(period, 16, period), repeated;
+    for (int i = 0; i < 4; ++i) {
+      for (int k = 0; k < 8; ++k) block[rng() % period] = 'x';
+      repeated += block;
+    }
+    inputs.push_back(repeated);
+  }
   {
     // A longest match (516 bytes) that starts where the compressor has just 520
     // bytes read ahead, so that its last positions are inserted before the next
