@@ -1,6 +1,7 @@
 #include "base/object_text_lexer.h"
 
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cstring>
@@ -209,9 +210,26 @@ bool TObjectTextLexer::Refill() {
 }
 
 namespace {
-// The first byte from p on that is not a blank, or end.
+// The first byte from p on that is not a blank, or end. Between tokens of a line
+// stands one blank at most; line breaks and indents come in runs of several bytes,
+// which are looked at eight at a time.
 const char* SkipBlankRun(const char* p, const char* end) {
-  while (p < end && static_cast<unsigned char>(*p) <= ' ') ++p;
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  if (p == end || !blank(*p)) return p;
+  if (++p == end || !blank(*p)) return p;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7F, Add = 0x5F5F5F5F5F5F5F5F, Top = 0x8080808080808080;
+    while (end - p >= 8) {
+      std::uint64_t bytes;
+      std::memcpy(&bytes, p, 8);
+      // A byte above ' ' gets its top bit set: one of 128 or more has it already, and
+      // adding 0x5F to the low seven bits of any other sets it from 0x21 on.
+      if (const std::uint64_t above = (((bytes & Low7) + Add) | bytes) & Top)
+        return p + (std::countr_zero(above) >> 3);
+      p += 8;
+    }
+  }
+  while (p < end && blank(*p)) ++p;
   return p;
 }
 } // namespace
