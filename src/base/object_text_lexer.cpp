@@ -140,6 +140,29 @@ template <class T> bool FastFloat(const TPlainFloat& f, T& result) {
   return true;
 }
 
+// The currency value (times 10000) of a plain float text, rounded as ParseCurrency
+// rounds; false when it does not fit 64 bits. Exact integer arithmetic: the digits
+// are fewer than 16 and the power of ten within 22.
+bool PlainCurrency(const TPlainFloat& f, std::int64_t& result) {
+  const std::uint64_t limit = f.Negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
+  std::uint64_t magnitude = f.Digits;
+  const int shift = f.Exponent + 4;
+  if (shift >= 0) {
+    for (int k = 0; k < shift; ++k) {
+      if (magnitude > limit / 10) return false;
+      magnitude *= 10;
+    }
+  } else {
+    std::uint64_t divisor = 1;
+    for (int k = 0; k < -shift; ++k) divisor *= 10;
+    const std::uint64_t dropped = magnitude % divisor;
+    magnitude /= divisor;
+    if (dropped >= divisor / 2) ++magnitude;  // the first digit dropped is 5 or more
+  }
+  result = f.Negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+  return true;
+}
+
 // The digits of a float text's significand from its first non-zero one on.
 int SignificantDigits(std::string_view text) {
   int count = 0;
@@ -333,6 +356,18 @@ std::string_view TObjectTextLexer::Identifier() const {
   return TokenText();
 }
 
+void TObjectTextLexer::JoinDottedName() {
+  if (Current != TToken::Identifier) return;
+  const char* p = Buffer + Pos;
+  while (*p == '.' && Is(p[1], cIdentStart)) p = Skip(p + 2, cIdent);
+  // The 0 byte after the data stops each run; a name does not reach into the
+  // incomplete line after LineEnd, as a line break ends it first.
+  const auto end = static_cast<std::size_t>(p - Buffer);
+  if (end == Pos || end - TokenStart > 255) return;
+  Pos = end;
+  CurrentKeyword = TKeyword::None;
+}
+
 std::int64_t TObjectTextLexer::Integer() const {
   if (Current == TToken::Integer) {
     const bool negative = Buffer[TokenStart] == '-';
@@ -362,8 +397,12 @@ std::int64_t TObjectTextLexer::Integer() const {
 void TObjectTextLexer::Float(TValueNode& value) const {
   const char* begin = Buffer + TokenStart;
   const char* end = Buffer + Pos - (FloatType != 0 ? 1 : 0);
+  // A plain text is a valid one of at most 15 digits: from_chars is needed only to
+  // check other texts, or for values the exact arithmetic cannot give.
+  TPlainFloat plain;
+  const bool isPlain = ScanPlainFloat(begin, end, plain);
   // More digits than a double holds: the value as an extended, exactly.
-  if (FloatType == 0 && SignificantDigits({begin, end}) > DoubleDigits) {
+  if (FloatType == 0 && !isPlain && SignificantDigits({begin, end}) > DoubleDigits) {
     TExtended80 e{};
     if (TextToExtended({begin, end}, e)) {
       value.Type = TValueType::vaExtended;
@@ -372,10 +411,11 @@ void TObjectTextLexer::Float(TValueNode& value) const {
       return;
     }
   }
-  // A plain text is a valid one: from_chars is needed only to check other texts, or
-  // for values the exact arithmetic cannot give.
-  TPlainFloat plain;
-  const bool isPlain = ScanPlainFloat(begin, end, plain);
+  if (FloatType == 'c' && isPlain) {
+    if (!PlainCurrency(plain, value.Int)) Error("Invalid property value");
+    value.Type = TValueType::vaCurrency;
+    return;
+  }
   double d = 0;
   if (!isPlain || (FloatType != 's' && !FastFloat(plain, d))) {
     const auto [stop, ec] = std::from_chars(begin, end, d);

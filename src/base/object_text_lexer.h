@@ -37,6 +37,10 @@ public:
   void ExpectKeyword(TKeyword keyword) const;
   // An identifier of at most 255 bytes, the most a name holds in the binary form.
   std::string_view Identifier() const;
+  // With an identifier current: takes the `.` and identifiers that directly follow it
+  // (`RunData.InstallLang`) into the token when the whole stays within 255 bytes, so
+  // that the token spells the dotted name; otherwise leaves the token as it is.
+  void JoinDottedName();
   std::int64_t Integer() const;
   // The float token as vaExtended, vaSingle, vaCurrency or vaDate.
   void Float(TValueNode& value) const;

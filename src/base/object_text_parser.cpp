@@ -67,6 +67,7 @@ void TObjectTextParser::ParseHeader() {
 // A name, or names joined by dots; leaves the token after it current. The whole path
 // is one name of the binary form, so it too holds at most 255 bytes.
 void TObjectTextParser::ParsePath(std::string& path) {
+  Lexer.JoinDottedName();
   path = Lexer.Identifier();
   Lexer.NextToken();
   while (Lexer.IsSymbol('.')) {

@@ -178,9 +178,9 @@ void TObjectTape::Replay(TObjectSink& sink) {
   ReadBinaryObject(binary, sink);
 }
 
-// Value as the binary form's reader gives a set or a list of strings; only these
-// records fill Value's Set and List, so the list's strings hold nothing else.
-void TObjectTape::ReplayParts(const TRecord& r, const char* parts) {
+// A set or a list of strings as the binary form's reader gives it; only these
+// records fill SetValue and ListValue, so the list's strings hold nothing else.
+const TValueNode& TObjectTape::ReplayParts(const TRecord& r, const char* parts) {
   const bool set = r.Kind == TKind::Set;
   const std::size_t prefix = set ? 1 : 4;  // a part's length: one byte for a set member, four for a string
   const char* const end = parts + r.Number;
@@ -191,19 +191,18 @@ void TObjectTape::ReplayParts(const TRecord& r, const char* parts) {
   };
   std::size_t count = 0;
   for (const char* p = parts; p < end; p += prefix + lengthAt(p)) ++count;
-  Value.Type = r.Type;
-  Value.Int = 0;
-  Value.Float = 0;
-  Value.Str.clear();
-  Value.Set.resize(set ? count : 0);
-  Value.List.resize(set ? 0 : count);
+  TValueNode& value = set ? SetValue : ListValue;
+  value.Type = r.Type;
+  if (set) value.Set.resize(count);
+  else value.List.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t length = lengthAt(parts);
     parts += prefix;
-    (set ? Value.Set[i] : Value.List[i].Str).assign(parts, length);
-    if (!set) Value.List[i].Type = TValueType::vaString;
+    (set ? value.Set[i] : value.List[i].Str).assign(parts, length);
+    if (!set) value.List[i].Type = TValueType::vaString;
     parts += length;
   }
+  return value;
 }
 
 template <class TSink> void TObjectTape::ReplayEvents(TSink& sink) {
@@ -230,8 +229,6 @@ template <class TSink> void TObjectTape::ReplayEvents(TSink& sink) {
       sink.BeginObject(Header);
       break;
     case TKind::Simple: {
-      Value.Set.clear();
-      Value.List.clear();
       Value.Type = r.Type;
       const bool isFloat = r.Type == vaExtended || r.Type == vaSingle || r.Type == vaDate;
       const bool hasString = HasString(r.Type);
@@ -248,9 +245,9 @@ template <class TSink> void TObjectTape::ReplayEvents(TSink& sink) {
     }
     case TKind::Set:
     case TKind::Strings: {
-      ReplayParts(r, text);
+      const TValueNode& parts = ReplayParts(r, text);
       Text += static_cast<std::size_t>(r.Number);
-      Send(sink, r.Id, Value);
+      Send(sink, r.Id, parts);
       break;
     }
     case TKind::Encoded: {

@@ -68,7 +68,7 @@ private:
   std::uint32_t PathId(std::string_view path);
   std::uint32_t FindPath(std::string_view path);
   void AppendParts(TKind kind, std::uint32_t pathId, const TValueNode& value);
-  void ReplayParts(const TRecord& r, const char* parts);
+  const TValueNode& ReplayParts(const TRecord& r, const char* parts);
   template <class TSink> void ReplayEvents(TSink& sink);
   void Send(TObjectBuilder& builder, std::uint32_t pathId, const TValueNode& value);
   void Send(TObjectSink& sink, std::uint32_t pathId, const TValueNode& value);
@@ -89,9 +89,10 @@ private:
   std::size_t Cursor = 0;  // the next record to replay
   std::size_t Text = 0;    // the arena offset of its strings
   std::size_t Block = 0;   // the next block to replay
-  // Reused while replaying.
+  // Reused while replaying: a set and a list of strings each in a value of its own,
+  // so that the others do not empty them and their parts keep their room.
   TObjectHeader Header;
-  TValueNode Value;
+  TValueNode Value, SetValue, ListValue;
 };
 
 } // namespace run
