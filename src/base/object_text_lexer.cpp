@@ -341,13 +341,11 @@ void TObjectTextLexer::NextToken() {
   Pos = static_cast<std::size_t>(p - Buffer);
 }
 
-void TObjectTextLexer::ExpectSymbol(char c) const {
-  if (!IsSymbol(c)) throw EParserError(Format("''%s'' expected", std::string(1, c)));
-}
+void TObjectTextLexer::SymbolExpected(char c) { throw EParserError(Format("''%s'' expected", std::string(1, c))); }
 
-void TObjectTextLexer::ExpectKeyword(TKeyword keyword) const {
+void TObjectTextLexer::KeywordExpected(TKeyword keyword) {
   static constexpr const char* Names[] = {"", "object", "inherited", "inline", "end", "item"};
-  if (!IsKeyword(keyword)) throw EParserError(Format("%s expected", std::string(Names[static_cast<int>(keyword)])));
+  throw EParserError(Format("%s expected", std::string(Names[static_cast<int>(keyword)])));
 }
 
 // Names are written as short strings in the binary form, so they hold 255 bytes.

@@ -33,8 +33,13 @@ public:
   bool IsSymbol(char c) const { return Current == TToken::Symbol && Buffer[TokenStart] == c; }
   // An identifier that is the keyword, in any letter case.
   bool IsKeyword(TKeyword keyword) const { return CurrentKeyword == keyword; }
-  void ExpectSymbol(char c) const;
-  void ExpectKeyword(TKeyword keyword) const;
+  // Raise "''c'' expected" and "keyword expected" unless the token is that one.
+  void ExpectSymbol(char c) const {
+    if (!IsSymbol(c)) SymbolExpected(c);
+  }
+  void ExpectKeyword(TKeyword keyword) const {
+    if (!IsKeyword(keyword)) KeywordExpected(keyword);
+  }
   // An identifier of at most 255 bytes, the most a name holds in the binary form.
   std::string_view Identifier() const;
   // With an identifier current: takes the `.` and identifiers that directly follow it
@@ -58,6 +63,8 @@ public:
 private:
   static constexpr std::size_t Window = 4096;
 
+  [[noreturn]] static void SymbolExpected(char c);
+  [[noreturn]] static void KeywordExpected(TKeyword keyword);
   bool Refill();
   bool SkipBlanks();
   std::string_view TokenText() const { return {Buffer + TokenStart, Pos - TokenStart}; }
