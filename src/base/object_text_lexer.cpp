@@ -236,7 +236,7 @@ namespace {
 // The first byte from p on that is not a blank, or end. Between tokens of a line
 // stands one blank at most; line breaks and indents come in runs of several bytes,
 // which are looked at eight at a time.
-const char* SkipBlankRun(const char* p, const char* end) {
+[[gnu::always_inline]] inline const char* SkipBlankRun(const char* p, const char* end) {
   const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
   if (p == end || !blank(*p)) return p;
   if (++p == end || !blank(*p)) return p;
@@ -354,8 +354,7 @@ std::string_view TObjectTextLexer::Identifier() const {
   return TokenText();
 }
 
-void TObjectTextLexer::JoinDottedName() {
-  if (Current != TToken::Identifier) return;
+void TObjectTextLexer::JoinDots() {
   const char* p = Buffer + Pos;
   while (*p == '.' && Is(p[1], cIdentStart)) p = Skip(p + 2, cIdent);
   // The 0 byte after the data stops each run; a name does not reach into the

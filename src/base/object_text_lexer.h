@@ -45,7 +45,9 @@ public:
   // With an identifier current: takes the `.` and identifiers that directly follow it
   // (`RunData.InstallLang`) into the token when the whole stays within 255 bytes, so
   // that the token spells the dotted name; otherwise leaves the token as it is.
-  void JoinDottedName();
+  void JoinDottedName() {
+    if (Current == TToken::Identifier && Buffer[Pos] == '.') JoinDots();
+  }
   std::int64_t Integer() const;
   // The float token as vaExtended, vaSingle, vaCurrency or vaDate.
   void Float(TValueNode& value) const;
@@ -65,6 +67,7 @@ private:
 
   [[noreturn]] static void SymbolExpected(char c);
   [[noreturn]] static void KeywordExpected(TKeyword keyword);
+  void JoinDots();
   bool Refill();
   bool SkipBlanks();
   std::string_view TokenText() const { return {Buffer + TokenStart, Pos - TokenStart}; }
