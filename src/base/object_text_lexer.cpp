@@ -354,6 +354,13 @@ std::string_view TObjectTextLexer::Identifier() const {
   return TokenText();
 }
 
+bool TObjectTextLexer::PassSymbol(char c) {
+  const char* p = SkipBlankRun(Buffer + Pos, Buffer + LineEnd);
+  if (p == Buffer + LineEnd || *p != c) return false;
+  Pos = static_cast<std::size_t>(p + 1 - Buffer);
+  return true;
+}
+
 void TObjectTextLexer::JoinDots() {
   const char* p = Buffer + Pos;
   while (*p == '.' && Is(p[1], cIdentStart)) p = Skip(p + 2, cIdent);

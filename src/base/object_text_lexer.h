@@ -33,6 +33,10 @@ public:
   bool IsSymbol(char c) const { return Current == TToken::Symbol && Buffer[TokenStart] == c; }
   // An identifier that is the keyword, in any letter case.
   bool IsKeyword(TKeyword keyword) const { return CurrentKeyword == keyword; }
+  // When blanks and then the symbol c follow the current token on its line, moves
+  // past c, so that NextToken reads the token after it, and returns true. Saves a
+  // token where the symbol mostly stands, as `=` after a property path.
+  bool PassSymbol(char c);
   // Raise "''c'' expected" and "keyword expected" unless the token is that one.
   void ExpectSymbol(char c) const {
     if (!IsSymbol(c)) SymbolExpected(c);

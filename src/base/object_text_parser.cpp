@@ -23,9 +23,7 @@ void TObjectTextParser::ParseBlock(TObjectSink& sink, int level) {
     return Lexer.IsKeyword(TKeyword::Object) || Lexer.IsKeyword(TKeyword::Inherited) || Lexer.IsKeyword(TKeyword::Inline);
   };
   while (Lexer.Token() == TToken::Identifier && !Lexer.IsKeyword(TKeyword::End) && !blockStart()) {
-    ParsePath(Path);
-    Lexer.ExpectSymbol('=');
-    Lexer.NextToken();
+    ParseAssignedPath(Path);
     ParseValue(Value, level);
     sink.Property(Path, Value);
   }
@@ -68,8 +66,14 @@ void TObjectTextParser::ParseHeader() {
 // is one name of the binary form, so it too holds at most 255 bytes.
 void TObjectTextParser::ParsePath(std::string& path) {
   Lexer.JoinDottedName();
-  path = Lexer.Identifier();
+  path.clear();
+  path += Lexer.Identifier();
   Lexer.NextToken();
+  ContinuePath(path);
+}
+
+// With the token after a name current: the dotted names that follow.
+void TObjectTextParser::ContinuePath(std::string& path) {
   while (Lexer.IsSymbol('.')) {
     Lexer.NextToken();
     path += '.';
@@ -77,6 +81,20 @@ void TObjectTextParser::ParsePath(std::string& path) {
     if (path.size() > 255) Lexer.Error("Identifier expected");
     Lexer.NextToken();
   }
+}
+
+// A property path and the `=` after it; leaves the value's first token current.
+void TObjectTextParser::ParseAssignedPath(std::string& path) {
+  Lexer.JoinDottedName();
+  path.clear();
+  path += Lexer.Identifier();
+  if (!Lexer.PassSymbol('=')) {
+    // Blanks, a line break or dots with blanks around them before the `=`.
+    Lexer.NextToken();
+    ContinuePath(path);
+    Lexer.ExpectSymbol('=');
+  }
+  Lexer.NextToken();
 }
 
 // On entry the value's first token is current; on exit the token after the value.
@@ -182,9 +200,7 @@ void TObjectTextParser::ParseCollection(TValueNode& value, int level) {
     }
     while (Lexer.Token() == TToken::Identifier && !Lexer.IsKeyword(TKeyword::End)) {
       TPropertyValue& property = item.Properties.emplace_back();
-      ParsePath(property.Path);
-      Lexer.ExpectSymbol('=');
-      Lexer.NextToken();
+      ParseAssignedPath(property.Path);
       ParseValue(property.Value, level + 1);
     }
     Lexer.ExpectKeyword(TKeyword::End);

@@ -35,6 +35,8 @@ private:
   void ParseBlock(TObjectSink& sink, int level);
   void ParseHeader();
   void ParsePath(std::string& path);
+  void ContinuePath(std::string& path);
+  void ParseAssignedPath(std::string& path);
   void ParseValue(TValueNode& value, int level);
   void ParseString(TValueNode& value);
   void ParseSet(TValueNode& value);
