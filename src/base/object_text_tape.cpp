@@ -83,11 +83,17 @@ bool SameBytes(std::string_view a, std::string_view b) {
     std::memcpy(&w, p, 8);
     return w;
   };
-  if (n < 8) {
+  const auto half = [](const char* p) {
+    std::uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+  };
+  if (n < 4) {
     for (std::size_t i = 0; i < n; ++i)
       if (a[i] != b[i]) return false;
     return true;
   }
+  if (n < 8) return half(a.data()) == half(b.data()) && half(a.data() + n - 4) == half(b.data() + n - 4);
   // Words from the start, and the last one overlapping the one before.
   for (std::size_t i = 0; i + 8 < n; i += 8)
     if (word(a.data() + i) != word(b.data() + i)) return false;
