@@ -35,9 +35,29 @@ TParsed Parse(TStream& in) {
   return result;
 }
 
+// A stream that hands out a few bytes at a time, as a slow source would.
+class TTrickleStream : public TMemoryStream {
+public:
+  using TMemoryStream::TMemoryStream;
+  std::int32_t Read(void* buffer, std::int32_t count) override {
+    return TMemoryStream::Read(buffer, std::min(count, 7));
+  }
+};
+
+// The text in memory, which is scanned where it lies, and read in pieces into the
+// window: both give the same events, error and position, and leave the stream at
+// the same place.
 TParsed Parse(const std::string& text) {
   TMemoryStream in(text);
-  return Parse(in);
+  const TParsed inMemory = Parse(in);
+  TTrickleStream trickle(text);
+  const TParsed read = Parse(trickle);
+  EXPECT_EQ(read.Events, inMemory.Events);
+  EXPECT_EQ(read.Error, inMemory.Error);
+  EXPECT_EQ(read.Pos, inMemory.Pos);
+  EXPECT_EQ(read.Blocks, inMemory.Blocks);
+  EXPECT_EQ(trickle.Position(), in.Position());
+  return inMemory;
 }
 
 // The value of `A = <text>` in a block, described, or the error.
@@ -395,15 +415,6 @@ TEST(TextParser, HoldsLinesOfUpTo4096Bytes) {
   EXPECT_EQ(Parse("object T\nend" + std::string(4094, ' ')).Error, "Line too long");
   EXPECT_EQ(Parse(std::string(5000, ' ')).Error, "Line too long");
 }
-
-// A stream that hands out a few bytes at a time, as a slow source would.
-class TTrickleStream : public TMemoryStream {
-public:
-  using TMemoryStream::TMemoryStream;
-  std::int32_t Read(void* buffer, std::int32_t count) override {
-    return TMemoryStream::Read(buffer, std::min(count, 7));
-  }
-};
 
 TEST(TextParser, ReadsTextsFarLongerThanTheWindowInAnyPieces) {
   std::string text = "object Big: TBig\r\n";
