@@ -83,8 +83,8 @@ private:
   std::size_t MemorySize = 0;
   const char* const Memory;  // the input's unread bytes where the input holds them in memory, else null
   std::size_t Pos = 0;      // next byte to scan
-  std::size_t LineEnd = 0;  // end of the complete lines in the buffer
-  std::size_t DataEnd = 0;  // end of the bytes read; a 0 byte follows them
+  std::size_t LineEnd = 0;  // end of the complete lines in the window
+  std::size_t DataEnd = 0;  // end of the window's bytes; in Buffer a 0 byte follows them
   std::size_t TokenStart = 0;
   TToken Current = TToken::End;
   TKeyword CurrentKeyword = TKeyword::None;

@@ -65,11 +65,16 @@ void TObjectTextParser::ParseHeader() {
 // A name, or names joined by dots; leaves the token after it current. The whole path
 // is one name of the binary form, so it too holds at most 255 bytes.
 void TObjectTextParser::ParsePath(std::string& path) {
+  TakeName(path);
+  Lexer.NextToken();
+  ContinuePath(path);
+}
+
+// The name that is the current token, with the dotted names directly after it.
+void TObjectTextParser::TakeName(std::string& path) {
   Lexer.JoinDottedName();
   path.clear();
   path += Lexer.Identifier();
-  Lexer.NextToken();
-  ContinuePath(path);
 }
 
 // With the token after a name current: the dotted names that follow.
@@ -85,9 +90,7 @@ void TObjectTextParser::ContinuePath(std::string& path) {
 
 // A property path and the `=` after it; leaves the value's first token current.
 void TObjectTextParser::ParseAssignedPath(std::string& path) {
-  Lexer.JoinDottedName();
-  path.clear();
-  path += Lexer.Identifier();
+  TakeName(path);
   if (!Lexer.PassSymbol('=')) {
     // Blanks, a line break or dots with blanks around them before the `=`.
     Lexer.NextToken();

@@ -35,6 +35,7 @@ private:
   void ParseBlock(TObjectSink& sink, int level);
   void ParseHeader();
   void ParsePath(std::string& path);
+  void TakeName(std::string& path);
   void ContinuePath(std::string& path);
   void ParseAssignedPath(std::string& path);
   void ParseValue(TValueNode& value, int level);
