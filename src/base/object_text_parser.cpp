@@ -159,9 +159,11 @@ void TObjectTextParser::ParseSet(TValueNode& value) {
         value.Set.push_back(std::to_string(Lexer.Integer()));
       else
         value.Set.emplace_back(Lexer.Identifier());
-      Lexer.NextToken();
-      if (Lexer.IsSymbol(']')) break;
-      Lexer.ExpectSymbol(',');
+      if (!Lexer.PassSymbol(',')) {
+        Lexer.NextToken();
+        if (Lexer.IsSymbol(']')) break;
+        Lexer.ExpectSymbol(',');
+      }
       Lexer.NextToken();
     }
   }
