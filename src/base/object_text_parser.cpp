@@ -70,13 +70,6 @@ void TObjectTextParser::ParsePath(std::string& path) {
   ContinuePath(path);
 }
 
-// The name that is the current token, with the dotted names directly after it.
-void TObjectTextParser::TakeName(std::string& path) {
-  Lexer.JoinDottedName();
-  path.clear();
-  path += Lexer.Identifier();
-}
-
 // With the token after a name current: the dotted names that follow.
 void TObjectTextParser::ContinuePath(std::string& path) {
   while (Lexer.IsSymbol('.')) {
