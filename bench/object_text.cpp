@@ -81,11 +81,17 @@ std::string MakeJson(int objects) {
   return json;
 }
 
-void BM_ReadText(benchmark::State& state) {
+// The fixture's objects log what they are told as they are built; that is the
+// fixture's work, not the reader's, and the peer does nothing like it.
+void RegisterQuietTestClasses() {
   test::RegisterTestClasses();
+  test::EventsLogged = false;
+}
+
+void BM_ReadText(benchmark::State& state) {
+  RegisterQuietTestClasses();
   const std::string text = MakeText(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    test::Events().clear(); // the fixture's objects log as they are built
     std::unique_ptr<TComponent> object(StringToObject(text));
     benchmark::DoNotOptimize(object.get());
   }
@@ -96,10 +102,9 @@ void BM_ReadText(benchmark::State& state) {
 // The same read with the binary object form between the passes in place of the
 // tape, as a peer showing what the tape saves.
 void BM_ReadTextViaBinary(benchmark::State& state) {
-  test::RegisterTestClasses();
+  RegisterQuietTestClasses();
   const std::string text = MakeText(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    test::Events().clear();
     TReadOnlyMemoryStream input(text.data(), text.size());
     TMemoryStream binary;
     TObjectTextParser parser(input);
@@ -141,14 +146,13 @@ void BM_ParseText(benchmark::State& state) {
 }
 
 void BM_BuildFromBinary(benchmark::State& state) {
-  test::RegisterTestClasses();
+  RegisterQuietTestClasses();
   auto tree = MakeTree(static_cast<int>(state.range(0)));
   TMemoryStream binary;
   WriteBinaryObject(binary, *tree);
   const std::size_t textSize = ObjectToString(tree.get()).size();
   for (auto _ : state) {
     binary.SetPosition(0);
-    test::Events().clear();
     std::unique_ptr<TComponent> object(ReadBinaryObjectInto(binary));
     benchmark::DoNotOptimize(object.get());
   }

@@ -1,7 +1,10 @@
 // Object text on any input through the tape that holds a configuration between its
 // syntax and build passes: reading never crashes, a text fails the same way on both
 // paths, and the tape's blocks replayed into the binary object form give the bytes
-// the parser's events give when written there directly.
+// the parser's events give when written there directly. The direct path reads the
+// text in pieces into the parser's window, as from a file; the tape's path scans it
+// in memory where it lies.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -13,9 +16,18 @@
 
 namespace {
 
+// Hands out a few hundred bytes at a time.
+class TPieceStream : public run::TMemoryStream {
+public:
+  using TMemoryStream::TMemoryStream;
+  std::int32_t Read(void* buffer, std::int32_t count) override {
+    return TMemoryStream::Read(buffer, std::min(count, 300));
+  }
+};
+
 // The binary form of every block, or the failure's message and position.
 std::string Direct(const std::string& text) {
-  run::TReadOnlyMemoryStream input(text.data(), text.size());
+  TPieceStream input(text);
   run::TObjectTextParser parser(input);
   run::TMemoryStream out;
   run::TBinaryObjectWriter writer(out);

@@ -7,6 +7,13 @@
 namespace run {
 
 int TEnumInfo::Ordinal(std::string_view name) const {
+  // Values are mostly spelt as declared, and the names of one enumeration share
+  // their first letters: the spelling as declared is looked for first, by length
+  // and last letter before the bytes.
+  for (std::size_t i = 0; i < Names.size(); ++i) {
+    const std::string& n = Names[i];
+    if (n.size() == name.size() && (n.empty() || n.back() == name.back()) && n == name) return static_cast<int>(i);
+  }
   for (std::size_t i = 0; i < Names.size(); ++i)
     if (SameText(Names[i], name)) return static_cast<int>(i);
   return -1;

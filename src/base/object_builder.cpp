@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 #include "base/class_registry.h"
 #include "base/codepage.h"
@@ -63,23 +62,33 @@ std::int64_t SetValue(const TPropInfo& prop, const TValueNode& value) {
   return static_cast<std::int64_t>(mask);
 }
 
-// The instance whose property the path names (which may be dotted through
-// sub-objects), and that property. hint is instance's own. Failures raise "Property
-// does not exist" or "Invalid property path".
-std::pair<TPersistent*, const TPropInfo*> ResolvePath(TPersistent& instance, std::string_view path, TPropertyHint& hint) {
-  TPersistent* target = &instance;
+// The instance whose property a path names (which may be dotted through
+// sub-objects), that property, and the first step of a dotted path with their number.
+struct TResolvedPath {
+  TPersistent* Target;
+  const TPropInfo* Prop;
+  const TPropInfo* FirstStep = nullptr;
+  int Steps = 0;
+};
+
+// hint is instance's own. Failures raise "Property does not exist" or "Invalid
+// property path".
+TResolvedPath ResolvePath(TPersistent& instance, std::string_view path, TPropertyHint& hint) {
+  TResolvedPath resolved{&instance, nullptr};
   std::string_view rest = path;
   TPropertyHint subHint;  // a sub-object's properties are tried from its first
   TPropertyHint* current = &hint;
   for (std::size_t dot; (dot = rest.find('.')) != std::string_view::npos; rest.remove_prefix(dot + 1)) {
-    const TPropInfo& step = FindProp(*target, rest.substr(0, dot), *current);
-    TPersistent* next = step.Kind == TPropKind::Object ? step.GetObj(*target) : nullptr;
+    const TPropInfo& step = FindProp(*resolved.Target, rest.substr(0, dot), *current);
+    TPersistent* next = step.Kind == TPropKind::Object ? step.GetObj(*resolved.Target) : nullptr;
     if (!next) Fail("Invalid property path");
-    target = next;
+    if (resolved.Steps++ == 0) resolved.FirstStep = &step;
+    resolved.Target = next;
     subHint = {};
     current = &subHint;
   }
-  return {target, &FindProp(*target, rest, *current)};
+  resolved.Prop = &FindProp(*resolved.Target, rest, *current);
+  return resolved;
 }
 
 // References are not set but handed to defer(context, instance, prop, name).
@@ -96,8 +105,8 @@ void ApplyCollection(TCollection& collection, const TValueNode& value, TDeferRef
     TCollectionItem* created = collection.Add();
     TPropertyHint hint;
     for (const TPropertyValue& p : item.Properties) {
-      const auto [target, prop] = ResolvePath(*created, p.Path, hint);
-      SetPropValue(*target, *prop, p.Value, defer, context);
+      const TResolvedPath resolved = ResolvePath(*created, p.Path, hint);
+      SetPropValue(*resolved.Target, *resolved.Prop, p.Value, defer, context);
     }
   }
 }
@@ -217,15 +226,25 @@ void TObjectBuilder::SetProperty(std::string_view path, const TValueNode& value,
   TComponent* object = FStack.back();
   try {
     TPersistent* target = object;
-    const TPropInfo* prop;
+    const TPropInfo* prop = nullptr;
     if (pathId < FKnown.size() && FKnown[pathId].Class == FHint.Class) {
-      prop = FKnown[pathId].Prop;
-    } else {
-      std::tie(target, prop) = ResolvePath(*object, path, FHint);
-      // Only the object's own properties: a sub-object's class may differ from one object to the next.
-      if (pathId != NoPathId && target == object) {
+      const TKnownProperty& known = FKnown[pathId];
+      if (!known.Step) {
+        prop = known.Prop;
+      } else if (TPersistent* sub = known.Step->GetObj(*object); sub && &sub->ClassType() == known.SubClass) {
+        target = sub;
+        prop = known.Prop;
+      }
+    }
+    if (!prop) {
+      const TResolvedPath resolved = ResolvePath(*object, path, FHint);
+      target = resolved.Target;
+      prop = resolved.Prop;
+      // The object's own properties, and those one step down; the sub-object's class
+      // is checked on each use, as it may differ from one object to the next.
+      if (pathId != NoPathId && resolved.Steps <= 1) {
         if (pathId >= FKnown.size()) FKnown.resize(pathId + 1);
-        FKnown[pathId] = {FHint.Class, prop};
+        FKnown[pathId] = {FHint.Class, resolved.FirstStep, resolved.Steps == 0 ? nullptr : &target->ClassType(), prop};
       }
     }
     SetPropValue(*target, *prop, value,

@@ -61,11 +61,15 @@ private:
   std::vector<TComponent*> FCompleted;  // objects other than the top, as their blocks end
   std::vector<TFixup> FFixups;
   TPropertyHint FHint;  // of the current object
+  // A path found on an object of Class: its own Prop, or, through the sub-object that
+  // its property Step holds, when that is of SubClass, the sub-object's Prop.
   struct TKnownProperty {
     const TClassInfo* Class = nullptr;
+    const TPropInfo* Step = nullptr;
+    const TClassInfo* SubClass = nullptr;
     const TPropInfo* Prop = nullptr;
   };
-  std::vector<TKnownProperty> FKnown;  // by path id: the object's own property last found for it
+  std::vector<TKnownProperty> FKnown;  // by path id: the property last found for it
   const TClassInfo* FChildClass = nullptr;  // the class of the last child created
   std::string FChildClassName;              // as its block spelt it
 };

@@ -1,10 +1,13 @@
 #include "base/object_text_lexer.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cstring>
 #include <type_traits>
+#include <typeinfo>
 
 #include "base/codepage.h"
 #include "base/float80.h"
@@ -139,6 +142,29 @@ template <class T> bool FastFloat(const TPlainFloat& f, T& result) {
   return true;
 }
 
+// The currency value (times 10000) of a plain float text, rounded as ParseCurrency
+// rounds; false when it does not fit 64 bits. Exact integer arithmetic: the digits
+// are fewer than 16 and the power of ten within 22.
+bool PlainCurrency(const TPlainFloat& f, std::int64_t& result) {
+  const std::uint64_t limit = f.Negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
+  std::uint64_t magnitude = f.Digits;
+  const int shift = f.Exponent + 4;
+  if (shift >= 0) {
+    for (int k = 0; k < shift; ++k) {
+      if (magnitude > limit / 10) return false;
+      magnitude *= 10;
+    }
+  } else {
+    std::uint64_t divisor = 1;
+    for (int k = 0; k < -shift; ++k) divisor *= 10;
+    const std::uint64_t dropped = magnitude % divisor;
+    magnitude /= divisor;
+    if (dropped >= divisor / 2) ++magnitude;  // the first digit dropped is 5 or more
+  }
+  result = f.Negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+  return true;
+}
+
 // The digits of a float text's significand from its first non-zero one on.
 int SignificantDigits(std::string_view text) {
   int count = 0;
@@ -176,51 +202,101 @@ bool DecodeUtf8(std::string_view bytes, std::u16string& out) {
 
 } // namespace
 
-TObjectTextLexer::TObjectTextLexer(TStream& input) : Input(input), StartPos(input.Position()), BufferPos(StartPos) {
+namespace {
+// The bytes of a memory stream from its position on; null for other streams, and
+// for classes derived from a memory stream, which may read otherwise.
+const char* UnreadBytes(TStream& input, std::size_t& size) {
+  std::string_view bytes;
+  if (typeid(input) == typeid(TReadOnlyMemoryStream)) bytes = static_cast<const TReadOnlyMemoryStream&>(input).Bytes();
+  else if (typeid(input) == typeid(TMemoryStream)) bytes = static_cast<const TMemoryStream&>(input).Bytes();
+  else return nullptr;
+  const auto at = static_cast<std::size_t>(std::clamp<std::int64_t>(input.Position(), 0, static_cast<std::int64_t>(bytes.size())));
+  size = bytes.size() - at;
+  return bytes.data() + at;
+}
+} // namespace
+
+TObjectTextLexer::TObjectTextLexer(TStream& input)
+    : Input(input), StartPos(input.Position()), BufferPos(StartPos), Memory(UnreadBytes(input, MemorySize)) {
   Buffer[0] = 0;
 }
 
 void TObjectTextLexer::Error(const char* message) const { throw EParserError(message); }
 
-// Moves the unread lines to the front, reads up to a full buffer, and marks the last
-// complete line within the window. Called when every complete line has been read.
+// Moves the window to the unread lines, up to a full window, and marks the last
+// complete line within it. Called when every complete line has been read. Text in
+// memory is scanned where it lies; other input is read into Buffer.
 bool TObjectTextLexer::Refill() {
   const std::size_t rest = DataEnd - LineEnd;
-  std::memmove(Buffer, Buffer + LineEnd, rest);
   BufferPos += static_cast<std::int64_t>(LineEnd);
   Pos = TokenStart = 0;
-  DataEnd = rest;
   const std::size_t capacity = Window + 1;
-  while (!InputDone && DataEnd < capacity) {
-    const std::int32_t n = Input.Read(Buffer + DataEnd, static_cast<std::int32_t>(capacity - DataEnd));
-    if (n <= 0) InputDone = true;
-    else DataEnd += static_cast<std::size_t>(n);
+  if (Memory) {
+    const auto done = static_cast<std::size_t>(BufferPos - StartPos);
+    Text = Memory + done;
+    DataEnd = std::min(MemorySize - done, capacity);
+    InputDone = MemorySize - done <= capacity;
+    // The stream is left where reading it into the window would have left it.
+    Input.SetPosition(BufferPos + static_cast<std::int64_t>(DataEnd));
+  } else {
+    std::memmove(Buffer, Text + LineEnd, rest);
+    Text = Buffer;
+    DataEnd = rest;
+    while (!InputDone && DataEnd < capacity) {
+      const std::int32_t n = Input.Read(Buffer + DataEnd, static_cast<std::int32_t>(capacity - DataEnd));
+      if (n <= 0) InputDone = true;
+      else DataEnd += static_cast<std::size_t>(n);
+    }
+    Buffer[DataEnd] = 0;
   }
-  Buffer[DataEnd] = 0;
   LineEnd = 0;
   if (DataEnd == 0) return false;
-  const std::size_t lf = std::string_view(Buffer, std::min(DataEnd, Window)).rfind('\n');
+  const std::size_t lf = std::string_view(Text, std::min(DataEnd, Window)).rfind('\n');
   if (lf != std::string_view::npos) LineEnd = lf + 1;
   else if (InputDone && DataEnd <= Window) LineEnd = DataEnd;
   else Error("Line too long");
+  // Scanning stops at the line break that ends the window's lines, or else at a 0
+  // byte after the data: a last line without a line break is scanned in Buffer.
+  if (LineEnd == DataEnd && Text != Buffer && Text[LineEnd - 1] != '\n') {
+    std::memcpy(Buffer, Text, DataEnd);
+    Buffer[DataEnd] = 0;
+    Text = Buffer;
+  }
   // Editors may put a UTF-8 byte order mark before the text.
-  if (BufferPos == StartPos && LineEnd >= 3 && std::memcmp(Buffer, "\xEF\xBB\xBF", 3) == 0) Pos = TokenStart = 3;
+  if (BufferPos == StartPos && LineEnd >= 3 && std::memcmp(Text, "\xEF\xBB\xBF", 3) == 0) Pos = TokenStart = 3;
   return true;
 }
 
 namespace {
-// The first byte from p on that is not a blank, or end.
-const char* SkipBlankRun(const char* p, const char* end) {
-  while (p < end && static_cast<unsigned char>(*p) <= ' ') ++p;
+// The first byte from p on that is not a blank, or end. Between tokens of a line
+// stands one blank at most; line breaks and indents come in runs of several bytes,
+// which are looked at eight at a time.
+[[gnu::always_inline]] inline const char* SkipBlankRun(const char* p, const char* end) {
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  if (p == end || !blank(*p)) return p;
+  if (++p == end || !blank(*p)) return p;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7F, Add = 0x5F5F5F5F5F5F5F5F, Top = 0x8080808080808080;
+    while (end - p >= 8) {
+      std::uint64_t bytes;
+      std::memcpy(&bytes, p, 8);
+      // A byte above ' ' gets its top bit set: one of 128 or more has it already, and
+      // adding 0x5F to the low seven bits of any other sets it from 0x21 on.
+      if (const std::uint64_t above = (((bytes & Low7) + Add) | bytes) & Top)
+        return p + (std::countr_zero(above) >> 3);
+      p += 8;
+    }
+  }
+  while (p < end && blank(*p)) ++p;
   return p;
 }
 } // namespace
 
 bool TObjectTextLexer::SkipBlanks() {
   for (;;) {
-    const char* p = SkipBlankRun(Buffer + Pos, Buffer + LineEnd);
-    const char* end = Buffer + LineEnd;
-    Pos = static_cast<std::size_t>(p - Buffer);
+    const char* p = SkipBlankRun(Text + Pos, Text + LineEnd);
+    const char* end = Text + LineEnd;
+    Pos = static_cast<std::size_t>(p - Text);
     if (p < end) return true;
     if (!Refill()) return false;
   }
@@ -256,23 +332,23 @@ const char* Skip(const char* p, std::uint8_t cls) {
 // The 0 byte after the data stops every run of a class.
 void TObjectTextLexer::NextToken() {
   CurrentKeyword = TKeyword::None;
-  const char* p = SkipBlankRun(Buffer + Pos, Buffer + LineEnd);
-  const char* lineEnd = Buffer + LineEnd;
-  Pos = static_cast<std::size_t>(p - Buffer);
+  const char* p = SkipBlankRun(Text + Pos, Text + LineEnd);
+  const char* lineEnd = Text + LineEnd;
+  Pos = static_cast<std::size_t>(p - Text);
   if (p == lineEnd) {  // the window's lines are done
     if (!SkipBlanks()) {
       TokenStart = Pos;
       Current = TToken::End;
       return;
     }
-    p = Buffer + Pos;
+    p = Text + Pos;
   }
   TokenStart = Pos;
   const char c = *p;
   if (Is(c, cIdentStart)) {
     p = Skip(p + 1, cIdent);
     Current = TToken::Identifier;
-    CurrentKeyword = KeywordOf(Buffer + TokenStart, static_cast<std::size_t>(p - (Buffer + TokenStart)));
+    CurrentKeyword = KeywordOf(Text + TokenStart, static_cast<std::size_t>(p - (Text + TokenStart)));
   } else if (c == '\'' || c == '#') {
     Current = TToken::String;
   } else if (Is(c, cDigit) || (c == '-' && Is(p[1], cDigit))) {
@@ -297,16 +373,14 @@ void TObjectTextLexer::NextToken() {
     ++p;
     Current = TToken::Symbol;
   }
-  Pos = static_cast<std::size_t>(p - Buffer);
+  Pos = static_cast<std::size_t>(p - Text);
 }
 
-void TObjectTextLexer::ExpectSymbol(char c) const {
-  if (!IsSymbol(c)) throw EParserError(Format("''%s'' expected", std::string(1, c)));
-}
+void TObjectTextLexer::SymbolExpected(char c) { throw EParserError(Format("''%s'' expected", std::string(1, c))); }
 
-void TObjectTextLexer::ExpectKeyword(TKeyword keyword) const {
+void TObjectTextLexer::KeywordExpected(TKeyword keyword) {
   static constexpr const char* Names[] = {"", "object", "inherited", "inline", "end", "item"};
-  if (!IsKeyword(keyword)) throw EParserError(Format("%s expected", std::string(Names[static_cast<int>(keyword)])));
+  throw EParserError(Format("%s expected", std::string(Names[static_cast<int>(keyword)])));
 }
 
 // Names are written as short strings in the binary form, so they hold 255 bytes.
@@ -315,37 +389,59 @@ std::string_view TObjectTextLexer::Identifier() const {
   return TokenText();
 }
 
+bool TObjectTextLexer::PassSymbol(char c) {
+  const char* p = SkipBlankRun(Text + Pos, Text + LineEnd);
+  if (p == Text + LineEnd || *p != c) return false;
+  Pos = static_cast<std::size_t>(p + 1 - Text);
+  return true;
+}
+
+void TObjectTextLexer::JoinDots() {
+  const char* p = Text + Pos;
+  while (*p == '.' && Is(p[1], cIdentStart)) p = Skip(p + 2, cIdent);
+  // The 0 byte after the data stops each run; a name does not reach into the
+  // incomplete line after LineEnd, as a line break ends it first.
+  const auto end = static_cast<std::size_t>(p - Text);
+  if (end == Pos || end - TokenStart > 255) return;
+  Pos = end;
+  CurrentKeyword = TKeyword::None;
+}
+
 std::int64_t TObjectTextLexer::Integer() const {
   if (Current == TToken::Integer) {
-    const bool negative = Buffer[TokenStart] == '-';
+    const bool negative = Text[TokenStart] == '-';
     const std::size_t first = TokenStart + (negative ? 1 : 0);
     if (Pos - first <= 18) {  // cannot overflow
       std::int64_t v = 0;
-      for (std::size_t i = first; i < Pos; ++i) v = v * 10 + (Buffer[i] - '0');
+      for (std::size_t i = first; i < Pos; ++i) v = v * 10 + (Text[i] - '0');
       return negative ? -v : v;
     }
     std::int64_t v = 0;
-    const auto [end, ec] = std::from_chars(Buffer + TokenStart, Buffer + Pos, v);
-    if (ec != std::errc() || end != Buffer + Pos) Error("Invalid property value");
+    const auto [end, ec] = std::from_chars(Text + TokenStart, Text + Pos, v);
+    if (ec != std::errc() || end != Text + Pos) Error("Invalid property value");
     return v;
   }
   if (Current != TToken::HexInteger) Error("Number expected");
   // Up to 64 bits; $FFFFFFFFFFFFFFFF is -1.
   std::size_t i = TokenStart + 1;
-  while (i + 1 < Pos && Buffer[i] == '0') ++i;
+  while (i + 1 < Pos && Text[i] == '0') ++i;
   if (Pos - i > 16) Error("Invalid property value");
   std::uint64_t v = 0;
-  for (; i < Pos; ++i) v = v << 4 | static_cast<unsigned>(HexValue(Buffer[i]));
+  for (; i < Pos; ++i) v = v << 4 | static_cast<unsigned>(HexValue(Text[i]));
   return static_cast<std::int64_t>(v);
 }
 
 // Digits with . e E + -, and an optional type letter. Out of range is an error rather
 // than an infinity.
 void TObjectTextLexer::Float(TValueNode& value) const {
-  const char* begin = Buffer + TokenStart;
-  const char* end = Buffer + Pos - (FloatType != 0 ? 1 : 0);
+  const char* begin = Text + TokenStart;
+  const char* end = Text + Pos - (FloatType != 0 ? 1 : 0);
+  // A plain text is a valid one of at most 15 digits: from_chars is needed only to
+  // check other texts, or for values the exact arithmetic cannot give.
+  TPlainFloat plain;
+  const bool isPlain = ScanPlainFloat(begin, end, plain);
   // More digits than a double holds: the value as an extended, exactly.
-  if (FloatType == 0 && SignificantDigits({begin, end}) > DoubleDigits) {
+  if (FloatType == 0 && !isPlain && SignificantDigits({begin, end}) > DoubleDigits) {
     TExtended80 e{};
     if (TextToExtended({begin, end}, e)) {
       value.Type = TValueType::vaExtended;
@@ -354,10 +450,11 @@ void TObjectTextLexer::Float(TValueNode& value) const {
       return;
     }
   }
-  // A plain text is a valid one: from_chars is needed only to check other texts, or
-  // for values the exact arithmetic cannot give.
-  TPlainFloat plain;
-  const bool isPlain = ScanPlainFloat(begin, end, plain);
+  if (FloatType == 'c' && isPlain) {
+    if (!PlainCurrency(plain, value.Int)) Error("Invalid property value");
+    value.Type = TValueType::vaCurrency;
+    return;
+  }
   double d = 0;
   if (!isPlain || (FloatType != 's' && !FastFloat(plain, d))) {
     const auto [stop, ec] = std::from_chars(begin, end, d);
@@ -405,7 +502,7 @@ void TObjectTextLexer::ReadString(TValueNode& value, bool continued) {
     for (std::size_t i = 0; i < count; ++i) value.WStr += AnsiCharToWide(static_cast<unsigned char>(from[i]));
   };
   for (;;) {
-    if (Buffer[Pos] == '\'') {
+    if (Text[Pos] == '\'') {
       ++Pos;
       // While narrow the quoted bytes stand in the value itself; once wide, in QuotedBytes.
       const std::size_t at = Wide ? value.WStr.size() : value.Str.size(), begin = Wide ? QuotedBytes.size() : at;
@@ -415,24 +512,24 @@ void TObjectTextLexer::ReadString(TValueNode& value, bool continued) {
       };
       for (;;) {
         const std::size_t run = Pos;
-        while (!Is(Buffer[Pos], cStringStop)) ++Pos;
-        take(Buffer + run, Pos - run);
-        if (Buffer[Pos] == '\'') {
-          if (Buffer[++Pos] != '\'') break;
+        while (!Is(Text[Pos], cStringStop)) ++Pos;
+        take(Text + run, Pos - run);
+        if (Text[Pos] == '\'') {
+          if (Text[++Pos] != '\'') break;
           take("'", 1);
           ++Pos;
-        } else if (Buffer[Pos] == 0 && Pos < LineEnd) {  // a 0 byte inside the quotes
-          take(Buffer + Pos++, 1);
+        } else if (Text[Pos] == 0 && Pos < LineEnd) {  // a 0 byte inside the quotes
+          take(Text + Pos++, 1);
         } else {
           Error("Invalid string constant");
         }
       }
       QuotedRuns.push_back({at, begin, (Wide ? QuotedBytes.size() : value.Str.size()) - begin});
-    } else if (Buffer[Pos] == '#') {
-      if (!Is(Buffer[++Pos], cDigit)) Error("Invalid string constant");
+    } else if (Text[Pos] == '#') {
+      if (!Is(Text[++Pos], cDigit)) Error("Invalid string constant");
       unsigned code = 0;
-      for (; Is(Buffer[Pos], cDigit); ++Pos) {
-        code = code * 10 + static_cast<unsigned>(Buffer[Pos] - '0');
+      for (; Is(Text[Pos], cDigit); ++Pos) {
+        code = code * 10 + static_cast<unsigned>(Text[Pos] - '0');
         if (code > 0xFFFF) Error("Invalid string constant");
       }
       if (code >= 256 && !Wide) {
@@ -497,12 +594,12 @@ void TObjectTextLexer::ReadBinary(TValueNode& value) {
     const bool more = SkipBlanks();
     TokenStart = Pos;
     if (!more) Error("Invalid binary value");
-    if (Buffer[Pos] == '}') break;
-    if (!Is(Buffer[Pos], cHex) || !Is(Buffer[Pos + 1], cHex)) Error("Invalid binary value");
+    if (Text[Pos] == '}') break;
+    if (!Is(Text[Pos], cHex) || !Is(Text[Pos + 1], cHex)) Error("Invalid binary value");
     do {
-      value.Str += static_cast<char>(HexValue(Buffer[Pos]) << 4 | HexValue(Buffer[Pos + 1]));
+      value.Str += static_cast<char>(HexValue(Text[Pos]) << 4 | HexValue(Text[Pos + 1]));
       Pos += 2;
-    } while (Is(Buffer[Pos], cHex) && Is(Buffer[Pos + 1], cHex));
+    } while (Is(Text[Pos], cHex) && Is(Text[Pos + 1], cHex));
   }
   ++Pos;
   Current = TToken::Symbol;

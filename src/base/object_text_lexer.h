@@ -30,13 +30,28 @@ public:
   std::int64_t TokenPos() const { return BufferPos + static_cast<std::int64_t>(TokenStart); }
   std::int64_t TokenEndPos() const { return BufferPos + static_cast<std::int64_t>(Pos); }
 
-  bool IsSymbol(char c) const { return Current == TToken::Symbol && Buffer[TokenStart] == c; }
+  bool IsSymbol(char c) const { return Current == TToken::Symbol && Text[TokenStart] == c; }
   // An identifier that is the keyword, in any letter case.
   bool IsKeyword(TKeyword keyword) const { return CurrentKeyword == keyword; }
-  void ExpectSymbol(char c) const;
-  void ExpectKeyword(TKeyword keyword) const;
+  // When blanks and then the symbol c follow the current token on its line, moves
+  // past c, so that NextToken reads the token after it, and returns true. Saves a
+  // token where the symbol mostly stands, as `=` after a property path.
+  bool PassSymbol(char c);
+  // Raise "''c'' expected" and "keyword expected" unless the token is that one.
+  void ExpectSymbol(char c) const {
+    if (!IsSymbol(c)) SymbolExpected(c);
+  }
+  void ExpectKeyword(TKeyword keyword) const {
+    if (!IsKeyword(keyword)) KeywordExpected(keyword);
+  }
   // An identifier of at most 255 bytes, the most a name holds in the binary form.
   std::string_view Identifier() const;
+  // With an identifier current: takes the `.` and identifiers that directly follow it
+  // (`RunData.InstallLang`) into the token when the whole stays within 255 bytes, so
+  // that the token spells the dotted name; otherwise leaves the token as it is.
+  void JoinDottedName() {
+    if (Current == TToken::Identifier && Text[Pos] == '.') JoinDots();
+  }
   std::int64_t Integer() const;
   // The float token as vaExtended, vaSingle, vaCurrency or vaDate.
   void Float(TValueNode& value) const;
@@ -54,22 +69,30 @@ public:
 private:
   static constexpr std::size_t Window = 4096;
 
+  [[noreturn]] static void SymbolExpected(char c);
+  [[noreturn]] static void KeywordExpected(TKeyword keyword);
+  void JoinDots();
   bool Refill();
   bool SkipBlanks();
-  std::string_view TokenText() const { return {Buffer + TokenStart, Pos - TokenStart}; }
+  std::string_view TokenText() const { return {Text + TokenStart, Pos - TokenStart}; }
 
   TStream& Input;
   bool InputDone = false;
   const std::int64_t StartPos;  // input position of the text's first byte
-  std::int64_t BufferPos;   // input position of Buffer[0]
+  std::int64_t BufferPos;   // input position of Text[0]
+  std::size_t MemorySize = 0;
+  const char* const Memory;  // the input's unread bytes where the input holds them in memory, else null
   std::size_t Pos = 0;      // next byte to scan
-  std::size_t LineEnd = 0;  // end of the complete lines in the buffer
-  std::size_t DataEnd = 0;  // end of the bytes read; a 0 byte follows them
+  std::size_t LineEnd = 0;  // end of the complete lines in the window
+  std::size_t DataEnd = 0;  // end of the window's bytes; in Buffer a 0 byte follows them
   std::size_t TokenStart = 0;
   TToken Current = TToken::End;
   TKeyword CurrentKeyword = TKeyword::None;
   char FloatType = 0;       // of a float token: 'c', 'd', 's' or 0
   char Buffer[Window + 2];  // one byte more to tell a too long line, and the 0
+  // The window's bytes: in Buffer, or in Memory where they lie; scanning stops at the
+  // line break before LineEnd, or at the 0 after the data in Buffer.
+  const char* Text = Buffer;
 
   // Of the string being read: whether it is wide, and where #128..#255 went into it
   // while it was narrow.

@@ -23,9 +23,7 @@ void TObjectTextParser::ParseBlock(TObjectSink& sink, int level) {
     return Lexer.IsKeyword(TKeyword::Object) || Lexer.IsKeyword(TKeyword::Inherited) || Lexer.IsKeyword(TKeyword::Inline);
   };
   while (Lexer.Token() == TToken::Identifier && !Lexer.IsKeyword(TKeyword::End) && !blockStart()) {
-    ParsePath(Path);
-    Lexer.ExpectSymbol('=');
-    Lexer.NextToken();
+    ParseAssignedPath(Path);
     ParseValue(Value, level);
     sink.Property(Path, Value);
   }
@@ -67,8 +65,13 @@ void TObjectTextParser::ParseHeader() {
 // A name, or names joined by dots; leaves the token after it current. The whole path
 // is one name of the binary form, so it too holds at most 255 bytes.
 void TObjectTextParser::ParsePath(std::string& path) {
-  path = Lexer.Identifier();
+  TakeName(path);
   Lexer.NextToken();
+  ContinuePath(path);
+}
+
+// With the token after a name current: the dotted names that follow.
+void TObjectTextParser::ContinuePath(std::string& path) {
   while (Lexer.IsSymbol('.')) {
     Lexer.NextToken();
     path += '.';
@@ -76,6 +79,18 @@ void TObjectTextParser::ParsePath(std::string& path) {
     if (path.size() > 255) Lexer.Error("Identifier expected");
     Lexer.NextToken();
   }
+}
+
+// A property path and the `=` after it; leaves the value's first token current.
+void TObjectTextParser::ParseAssignedPath(std::string& path) {
+  TakeName(path);
+  if (!Lexer.PassSymbol('=')) {
+    // Blanks, a line break or dots with blanks around them before the `=`.
+    Lexer.NextToken();
+    ContinuePath(path);
+    Lexer.ExpectSymbol('=');
+  }
+  Lexer.NextToken();
 }
 
 // On entry the value's first token is current; on exit the token after the value.
@@ -137,9 +152,11 @@ void TObjectTextParser::ParseSet(TValueNode& value) {
         value.Set.push_back(std::to_string(Lexer.Integer()));
       else
         value.Set.emplace_back(Lexer.Identifier());
-      Lexer.NextToken();
-      if (Lexer.IsSymbol(']')) break;
-      Lexer.ExpectSymbol(',');
+      if (!Lexer.PassSymbol(',')) {
+        Lexer.NextToken();
+        if (Lexer.IsSymbol(']')) break;
+        Lexer.ExpectSymbol(',');
+      }
       Lexer.NextToken();
     }
   }
@@ -181,9 +198,7 @@ void TObjectTextParser::ParseCollection(TValueNode& value, int level) {
     }
     while (Lexer.Token() == TToken::Identifier && !Lexer.IsKeyword(TKeyword::End)) {
       TPropertyValue& property = item.Properties.emplace_back();
-      ParsePath(property.Path);
-      Lexer.ExpectSymbol('=');
-      Lexer.NextToken();
+      ParseAssignedPath(property.Path);
       ParseValue(property.Value, level + 1);
     }
     Lexer.ExpectKeyword(TKeyword::End);

@@ -35,6 +35,14 @@ private:
   void ParseBlock(TObjectSink& sink, int level);
   void ParseHeader();
   void ParsePath(std::string& path);
+  // The name that is the current token, with the dotted names directly after it.
+  void TakeName(std::string& path) {
+    Lexer.JoinDottedName();
+    path.clear();
+    path += Lexer.Identifier();
+  }
+  void ContinuePath(std::string& path);
+  void ParseAssignedPath(std::string& path);
   void ParseValue(TValueNode& value, int level);
   void ParseString(TValueNode& value);
   void ParseSet(TValueNode& value);

@@ -1,6 +1,7 @@
 #include "base/object_text_tape.h"
 
 #include <bit>
+#include <cstring>
 
 #include "base/object_binary.h"
 #include "base/object_builder.h"
@@ -30,6 +31,11 @@ void TObjectTape::BeginObject(const TObjectHeader& header) {
   if (header.Position) flags |= ffChildPos;
   Records.push_back({TKind::Begin, TValueType::vaNull, flags, static_cast<std::uint8_t>(header.ClassName.size()),
                      static_cast<std::uint32_t>(header.Name.size()), header.Position.value_or(0)});
+}
+
+// The simple values whose record holds the length of a string rather than a number.
+bool TObjectTape::HasString(TValueType type) {
+  return type == TValueType::vaString || type == TValueType::vaBinary || type == TValueType::vaIdent;
 }
 
 // A string, a name or a number that needs no more than its bytes to be told apart.
@@ -66,9 +72,38 @@ TObjectTape::TKind TObjectTape::PartsKind(const TValueNode& value) {
   return TKind::Strings;
 }
 
+namespace {
+// Whether two short texts are equal, without a call: paths are compared once per
+// property, and are mostly a few bytes to a few dozen.
+bool SameBytes(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  const auto word = [](const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+  };
+  const auto half = [](const char* p) {
+    std::uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+  };
+  if (n < 4) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+  if (n < 8) return half(a.data()) == half(b.data()) && half(a.data() + n - 4) == half(b.data() + n - 4);
+  // Words from the start, and the last one overlapping the one before.
+  for (std::size_t i = 0; i + 8 < n; i += 8)
+    if (word(a.data() + i) != word(b.data() + i)) return false;
+  return word(a.data() + n - 8) == word(b.data() + n - 8);
+}
+} // namespace
+
 std::uint32_t TObjectTape::PathId(std::string_view path) {
   const std::uint32_t guess = Follows[Previous];
-  if (guess != 0 && Paths[guess - 1].Text == path) return (Previous = guess) - 1;
+  if (guess != 0 && SameBytes(Paths[guess - 1].Text, path)) return (Previous = guess) - 1;
   const std::uint32_t id = FindPath(path);
   Follows[Previous] = id + 1;
   Previous = id + 1;
@@ -106,23 +141,23 @@ void TObjectTape::Property(const std::string& path, const TValueNode& value) {
   if (!pathFits || !IsSimple(value)) {
     const std::size_t start = Arena.size();
     AppendBinaryProperty(Arena, path, value);
-    // The value's binary form may pass 4 GB (a list of long strings): its length
-    // goes into Number.
-    Records.push_back({TKind::Encoded, value.Type, 0, static_cast<std::uint8_t>(path.size()), 0,
-                       static_cast<std::int64_t>(Arena.size() - start - 1 - path.size()), pathId});
+    // The value's binary form may pass 4 GB (a list of long strings).
+    Records.push_back({TKind::Encoded, value.Type, 0, 0, pathId,
+                       static_cast<std::int64_t>(Arena.size() - start - 1 - path.size())});
     return;
   }
   // Only what the binary form keeps of the value: a single's float, an integer's
   // number, a string's bytes.
   using enum TValueType;
   const TValueType type = value.Type;
-  const bool hasStr = type == vaString || type == vaBinary || type == vaIdent;
-  const std::string_view str = hasStr ? std::string_view(value.Str) : std::string_view();
   std::int64_t number = type == vaInt64 || type == vaCurrency ? value.Int : 0;
   if (type == vaSingle) number = std::bit_cast<std::int64_t>(static_cast<double>(static_cast<float>(value.Float)));
   if (type == vaExtended || type == vaDate) number = std::bit_cast<std::int64_t>(value.Float);
-  Arena += str;
-  Records.push_back({TKind::Simple, type, 0, 0, static_cast<std::uint32_t>(str.size()), number, pathId});
+  if (HasString(type)) {
+    Arena += value.Str;
+    number = static_cast<std::int64_t>(value.Str.size());
+  }
+  Records.push_back({TKind::Simple, type, 0, 0, pathId, number});
 }
 
 // Each part as its length (one byte for a set member, four for a string) and its bytes.
@@ -135,16 +170,12 @@ void TObjectTape::AppendParts(TKind kind, std::uint32_t pathId, const TValueNode
     Arena.append(bytes, kind == TKind::Set ? 1 : 4);
     Arena += part;
   };
-  std::size_t count = 0;
   if (kind == TKind::Set) {
     for (const std::string& member : value.Set) put(member);
-    count = value.Set.size();
   } else {
     for (const TValueNode& element : value.List) put(element.Str);
-    count = value.List.size();
   }
-  Records.push_back({kind, value.Type, 0, 0, static_cast<std::uint32_t>(Arena.size() - start),
-                     static_cast<std::int64_t>(count), pathId});
+  Records.push_back({kind, value.Type, 0, 0, pathId, static_cast<std::int64_t>(Arena.size() - start)});
 }
 
 void TObjectTape::EndObject() {
@@ -177,26 +208,31 @@ void TObjectTape::Replay(TObjectSink& sink) {
   ReadBinaryObject(binary, sink);
 }
 
-// Value as the binary form's reader gives a set or a list of strings; only these
-// records fill Value's Set and List, so the list's strings hold nothing else.
-void TObjectTape::ReplayParts(const TRecord& r, const char* parts) {
+// A set or a list of strings as the binary form's reader gives it; only these
+// records fill SetValue and ListValue, so the list's strings hold nothing else.
+const TValueNode& TObjectTape::ReplayParts(const TRecord& r, const char* parts) {
   const bool set = r.Kind == TKind::Set;
-  Value.Type = r.Type;
-  Value.Int = 0;
-  Value.Float = 0;
-  Value.Str.clear();
-  const auto count = static_cast<std::size_t>(r.Number);
-  Value.Set.resize(set ? count : 0);
-  Value.List.resize(set ? 0 : count);
+  const std::size_t prefix = set ? 1 : 4;  // a part's length: one byte for a set member, four for a string
+  const char* const end = parts + r.Number;
+  const auto lengthAt = [prefix](const char* p) {
+    std::size_t length = 0;
+    for (std::size_t k = 0; k < prefix; ++k) length |= std::size_t{static_cast<unsigned char>(p[k])} << (8 * k);
+    return length;
+  };
+  std::size_t count = 0;
+  for (const char* p = parts; p < end; p += prefix + lengthAt(p)) ++count;
+  TValueNode& value = set ? SetValue : ListValue;
+  value.Type = r.Type;
+  if (set) value.Set.resize(count);
+  else value.List.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
-    std::size_t length = static_cast<unsigned char>(*parts++);
-    if (!set) {
-      for (int k = 1; k < 4; ++k) length |= std::size_t{static_cast<unsigned char>(*parts++)} << (8 * k);
-    }
-    (set ? Value.Set[i] : Value.List[i].Str).assign(parts, length);
-    if (!set) Value.List[i].Type = TValueType::vaString;
+    const std::size_t length = lengthAt(parts);
+    parts += prefix;
+    (set ? value.Set[i] : value.List[i].Str).assign(parts, length);
+    if (!set) value.List[i].Type = TValueType::vaString;
     parts += length;
   }
+  return value;
 }
 
 template <class TSink> void TObjectTape::ReplayEvents(TSink& sink) {
@@ -206,10 +242,6 @@ template <class TSink> void TObjectTape::ReplayEvents(TSink& sink) {
   do {
     const TRecord& r = Records[Cursor++];
     const char* text = Arena.data() + Text;
-    // An encoded property's path has its length byte before it.
-    const bool encoded = r.Kind == TKind::Encoded;
-    Text += (encoded ? 1 : 0) + r.FirstLength +
-            (encoded ? static_cast<std::size_t>(r.Number) : std::size_t{r.SecondLength});
     switch (r.Kind) {
     case TKind::Begin:
       if (inProperties) sink.EndProperties();
@@ -221,32 +253,39 @@ template <class TSink> void TObjectTape::ReplayEvents(TSink& sink) {
         Header.Flags |= ffChildPos;
         Header.Position = r.Number;
       }
-      Header.ClassName.assign(text, r.FirstLength);
-      Header.Name.assign(text + r.FirstLength, r.SecondLength);
+      Header.ClassName.assign(text, r.ClassLength);
+      Header.Name.assign(text + r.ClassLength, r.Id);
+      Text += r.ClassLength + std::size_t{r.Id};
       sink.BeginObject(Header);
       break;
     case TKind::Simple: {
-      Value.Set.clear();
-      Value.List.clear();
       Value.Type = r.Type;
       const bool isFloat = r.Type == vaExtended || r.Type == vaSingle || r.Type == vaDate;
-      Value.Int = isFloat ? 0 : r.Number;
+      const bool hasString = HasString(r.Type);
+      Value.Int = isFloat || hasString ? 0 : r.Number;
       Value.Float = isFloat ? std::bit_cast<double>(r.Number) : 0;
-      // Most simple values are numbers: no string to copy.
-      if (r.SecondLength != 0) Value.Str.assign(text, r.SecondLength);
-      else Value.Str.clear();
-      Send(sink, r.PathId, Value);
+      if (hasString) {
+        Value.Str.assign(text, static_cast<std::size_t>(r.Number));
+        Text += static_cast<std::size_t>(r.Number);
+      } else {
+        Value.Str.clear();
+      }
+      Send(sink, r.Id, Value);
       break;
     }
     case TKind::Set:
     case TKind::Strings: {
-      ReplayParts(r, text);
-      Send(sink, r.PathId, Value);
+      const TValueNode& parts = ReplayParts(r, text);
+      Text += static_cast<std::size_t>(r.Number);
+      Send(sink, r.Id, parts);
       break;
     }
     case TKind::Encoded: {
-      TReadOnlyMemoryStream value(text + 1 + r.FirstLength, static_cast<std::size_t>(r.Number));
-      Send(sink, r.PathId, ReadBinaryValue(value));
+      // The path has its length byte before it.
+      const std::size_t pathBytes = 1 + Paths[r.Id].Text.size();
+      TReadOnlyMemoryStream value(text + pathBytes, static_cast<std::size_t>(r.Number));
+      Text += pathBytes + static_cast<std::size_t>(r.Number);
+      Send(sink, r.Id, ReadBinaryValue(value));
       break;
     }
     case TKind::End:

@@ -37,22 +37,24 @@ public:
 private:
   enum class TKind : std::uint8_t { Begin, Simple, Set, Strings, Encoded, End };
   // The records' strings follow each other in the arena, in the records' order.
-  // Begin: the class name and the object name, Flags and Number the position.
-  // Simple: the value's string, Type and Number the value's number.
-  // Set, Strings (a set of names, a list of narrow strings): the parts, SecondLength
-  // their bytes, Number their count.
+  // Begin: the class name and the object name; ClassLength, Id the name's length,
+  // Flags, and Number the position.
+  // Simple: Type, Number the value's number or the length of its string.
+  // Set, Strings (a set of names, a list of narrow strings): the parts, Number their
+  // bytes.
   // Encoded (other values): the property's binary form, whose path has its length
   // byte before it, Number the length of the value's part.
-  // A property's path is also in Paths, at PathId.
+  // A property's path is in Paths, at Id. Sixteen bytes, as a text has a record for
+  // every line.
   struct TRecord {
     TKind Kind;
     TValueType Type;
     std::uint8_t Flags;
-    std::uint8_t FirstLength;  // of the class name or an encoded property's path, at most 255
-    std::uint32_t SecondLength;
-    std::int64_t Number;       // an integer, a float's bits or a position
-    std::uint32_t PathId = 0;
+    std::uint8_t ClassLength;
+    std::uint32_t Id;
+    std::int64_t Number;
   };
+  static_assert(sizeof(TRecord) == 16);
   // The distinct property paths, each held once: a text sets the same few over and
   // over. Raw: a class scans the property itself from its bytes in the binary form.
   struct TPath {
@@ -61,11 +63,12 @@ private:
   };
 
   static bool IsSimple(const TValueNode& value);
+  static bool HasString(TValueType type);
   static TKind PartsKind(const TValueNode& value);
   std::uint32_t PathId(std::string_view path);
   std::uint32_t FindPath(std::string_view path);
   void AppendParts(TKind kind, std::uint32_t pathId, const TValueNode& value);
-  void ReplayParts(const TRecord& r, const char* parts);
+  const TValueNode& ReplayParts(const TRecord& r, const char* parts);
   template <class TSink> void ReplayEvents(TSink& sink);
   void Send(TObjectBuilder& builder, std::uint32_t pathId, const TValueNode& value);
   void Send(TObjectSink& sink, std::uint32_t pathId, const TValueNode& value);
@@ -86,9 +89,10 @@ private:
   std::size_t Cursor = 0;  // the next record to replay
   std::size_t Text = 0;    // the arena offset of its strings
   std::size_t Block = 0;   // the next block to replay
-  // Reused while replaying.
+  // Reused while replaying: a set and a list of strings each in a value of its own,
+  // so that the others do not empty them and their parts keep their room.
   TObjectHeader Header;
-  TValueNode Value;
+  TValueNode Value, SetValue, ListValue;
 };
 
 } // namespace run

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/file.h"
@@ -75,6 +76,7 @@ public:
   std::int32_t Write(const void*, std::int32_t) override { return 0; }
   std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override;
   std::int64_t Size() override { return static_cast<std::int64_t>(Length); }
+  std::string_view Bytes() const { return {reinterpret_cast<const char*>(Data), Length}; }
 
 private:
   const unsigned char* Data;

@@ -48,8 +48,12 @@ const TClassInfo& TTestItem::StaticClass() {
   return info;
 }
 
-void TTestItem::SetParentItem(TComponent* parent) { Events().push_back("parent " + parent->Name()); }
-void TTestItem::AfterLoad() { Events().push_back("loaded " + Name()); }
+void TTestItem::SetParentItem(TComponent* parent) {
+  if (EventsLogged) Events().push_back("parent " + parent->Name());
+}
+void TTestItem::AfterLoad() {
+  if (EventsLogged) Events().push_back("loaded " + Name());
+}
 
 const TClassInfo& TTestManager::StaticClass() {
   static const TClassInfo info = DeclareClass<TTestManager, TTestItem>("TTestManager", {

@@ -19,8 +19,10 @@ enum TTestKind { tk_None, tk_File, tk_Group };
 const TEnumInfo& TestOptionEnum();
 const TEnumInfo& TestKindEnum();
 
-// What the objects were told while being built, in order.
+// What the objects were told while being built, in order, while EventsLogged is on.
 std::vector<std::string>& Events();
+// Benchmarks turn the log off: building its texts is the fixture's work, not the reader's.
+inline bool EventsLogged = true;
 
 class TTestRunData : public TPersistent {
   RUN_CLASS(TTestRunData)

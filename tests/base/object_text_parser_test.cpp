@@ -35,9 +35,29 @@ TParsed Parse(TStream& in) {
   return result;
 }
 
+// A stream that hands out a few bytes at a time, as a slow source would.
+class TTrickleStream : public TMemoryStream {
+public:
+  using TMemoryStream::TMemoryStream;
+  std::int32_t Read(void* buffer, std::int32_t count) override {
+    return TMemoryStream::Read(buffer, std::min(count, 7));
+  }
+};
+
+// The text in memory, which is scanned where it lies, and read in pieces into the
+// window: both give the same events, error and position, and leave the stream at
+// the same place.
 TParsed Parse(const std::string& text) {
   TMemoryStream in(text);
-  return Parse(in);
+  const TParsed inMemory = Parse(in);
+  TTrickleStream trickle(text);
+  const TParsed read = Parse(trickle);
+  EXPECT_EQ(read.Events, inMemory.Events);
+  EXPECT_EQ(read.Error, inMemory.Error);
+  EXPECT_EQ(read.Pos, inMemory.Pos);
+  EXPECT_EQ(read.Blocks, inMemory.Blocks);
+  EXPECT_EQ(trickle.Position(), in.Position());
+  return inMemory;
 }
 
 // The value of `A = <text>` in a block, described, or the error.
@@ -103,6 +123,11 @@ TEST(TextParser, ReadsFloatsOfEachTypeWithAPoint) {
       {"922337203685477.5807c", "cur:9223372036854775807"},
       {"-922337203685477.5808c", "cur:-9223372036854775808"},
       {"922337203685477.5808c", "Invalid property value"},
+      {"92233720368547e1c", "cur:9223372036854700000"},
+      {"92233720368548e1c", "Invalid property value"},
+      {"-92233720368548e1c", "Invalid property value"},
+      {"0.000005c", "cur:0"},
+      {"-1.99995c", "cur:-20000"},
       {"1e400", "Invalid property value"},
       {"1e-400", "Invalid property value"},
       {"1e39s", "Invalid property value"},
@@ -301,6 +326,8 @@ TEST(TextParser, ReportsEachSyntaxErrorWhereItStands) {
       {"object A: T [1 end", "'']'' expected", "end"},
       {"object A: T\r\n  B 5\r\nend", "''='' expected", "5\r\nend"},
       {"object A: T\r\n  B. = 1\r\nend", "Identifier expected", "= 1\r\nend"},
+      {"object A: T\r\n  " + std::string(200, 'i') + "." + std::string(55, 'j') + " = 1\r\nend", "Identifier expected",
+       std::string(55, 'j') + " = 1\r\nend"},
       {"object A: T\r\n  B = 1\r\n", "end expected", ""},
       {"object A: T\r\n  object B: U end\r\n  C = 1\r\nend", "end expected", "C = 1\r\nend"},
       {"object A: T\r\n  B = 'abc\r\nend", "Invalid string constant", "'abc\r\nend"},
@@ -388,15 +415,6 @@ TEST(TextParser, HoldsLinesOfUpTo4096Bytes) {
   EXPECT_EQ(Parse("object T\nend" + std::string(4094, ' ')).Error, "Line too long");
   EXPECT_EQ(Parse(std::string(5000, ' ')).Error, "Line too long");
 }
-
-// A stream that hands out a few bytes at a time, as a slow source would.
-class TTrickleStream : public TMemoryStream {
-public:
-  using TMemoryStream::TMemoryStream;
-  std::int32_t Read(void* buffer, std::int32_t count) override {
-    return TMemoryStream::Read(buffer, std::min(count, 7));
-  }
-};
 
 TEST(TextParser, ReadsTextsFarLongerThanTheWindowInAnyPieces) {
   std::string text = "object Big: TBig\r\n";
