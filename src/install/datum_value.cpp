@@ -8,7 +8,9 @@
 #include "base/properties.h"
 #include "compress/packed_stream.h"
 #include "compress/stream_codec.h"
+#include "install/copy_queue.h"
 #include "install/file_group.h"
+#include "install/files_manager.h"
 #include "install/medium_hashes.h"
 #include "install/replace_file.h"
 #include "platform/msgbox.h"
@@ -80,14 +82,9 @@ void TDatumValue::AdjustIsInstall() {
   Decide(reason != nullptr, reason ? reason : "up to date");
 }
 
-void TDatumValue::DoUserInstall(int phase) {
-  if (phase != 0) return;
-  std::unique_ptr<TVirtStream> source = OpenInstallSource();
-  const std::string target = GetItemPath(TItemPathKind::TargetFile);
+void TDatumValue::Guarded(const std::string &target, const std::function<void()> &step) const {
   try {
-    if (HasFlag(fg_ErrorIfExists) && FileExists(target))
-      throw Exception(Format("TDatumValue.DoUserInstall: File already exists (\"%s\")", target));
-    ReplaceFile(target, Time, [&](TStream &out) { source->CopyTo(out); });
+    step();
   } catch (const EAbort &) {
     throw;
   } catch (const EPKWareError &) {
@@ -97,6 +94,49 @@ void TDatumValue::DoUserInstall(int phase) {
   } catch (const std::exception &error) {
     if (!IgnoreUserInstallError) throw EViolationError(target, FailureCause(error));
   }
+}
+
+void TDatumValue::DoUserInstall(int phase) {
+  if (phase != 0) return;
+  std::unique_ptr<TVirtStream> source = OpenInstallSource();
+  const std::string target = GetItemPath(TItemPathKind::TargetFile);
+  Guarded(target, [&] {
+    if (HasFlag(fg_ErrorIfExists) && FileExists(target))
+      throw Exception(Format("TDatumValue.DoUserInstall: File already exists (\"%s\")", target));
+    ReplaceFile(target, Time, [&](TStream &out) { source->CopyTo(out); });
+  });
+}
+
+bool TDatumValue::QueueInstall(TCopyQueue &queue, const std::function<void()> &done) {
+  if (!IsLocalPath(GetItemPath(TItemPathKind::InstallSource))) return false;
+  const TCopyQueue::TJobPtr job = queue.NewJob();
+  std::shared_ptr<TVirtStream> source;
+  std::string target;
+  try {
+    TFilesManager *manager = FilesManager();
+    ISetupCallBack *window = manager ? manager->Window : nullptr;
+    source = OpenInstallSource(window ? window->GetProgressTotals() : nullptr, queue.Progress(job));
+    target = GetItemPath(TItemPathKind::TargetFile);
+  } catch (...) {
+    // A failure here comes after those of the copies queued before.
+    queue.Finish();
+    throw;
+  }
+  queue.Add(
+      job,
+      [this, &queue, source, target] {
+        Guarded(target, [&] {
+          if (HasFlag(fg_ErrorIfExists) && FileExists(target))
+            throw Exception(Format("TDatumValue.DoUserInstall: File already exists (\"%s\")", target));
+          TReplacement out(target);
+          source->CopyTo(out);
+          // A cancel while the file was copied leaves it unfinished.
+          if (queue.Stopped()) throw EAbort();
+          out.Commit(Time);
+        });
+      },
+      done);
+  return true;
 }
 
 void TDatumValue::WriteMemberFile(const std::string &target, TStream &data) const {

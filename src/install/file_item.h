@@ -16,6 +16,7 @@
 
 namespace run {
 
+class TCopyQueue;
 class TFilesManager;
 
 enum TFileFlag {
@@ -93,6 +94,10 @@ public:
   virtual bool Registers() const { return false; }
   // Installer: the item's work for phase 0 (copy), 1 (register) or 2 (prerequisites).
   virtual void DoUserInstall(int phase);
+  // Installer: phase 0 with the copy queued on queue, which reports its progress and
+  // then calls done; false (nothing done) where the item installs itself
+  // (DoUserInstall(0)).
+  virtual bool QueueInstall(TCopyQueue & /*queue*/, const std::function<void()> & /*done*/) { return false; }
 };
 
 // 'Prg\Run.exe' → 'Prg\Run.ex_' for the extensions exe, dll and bpl (case-sensitive).

@@ -16,6 +16,7 @@
 #include "datasrc/book_card.h"
 #include "datasrc/file_src.h"
 #include "datasrc/oru_net_envir.h"
+#include "install/copy_queue.h"
 #include "install/file_item.h"
 #include "install/free_space.h"
 #include "install/hooks.h"
@@ -223,13 +224,25 @@ void TFilesManager::RunInstall(ISetupCallBack *window) {
   for (TFileItem *item : FileItems())
     if (item->NeedsInstall()) writes.emplace_back(item->GetItemPath(TItemPathKind::TargetFile), item->DestSize);
   CheckFreeSpace(writes);
-  for (TFileItem *item : FileItems()) {
-    if (!item->NeedsInstall()) continue;
-    const auto started = std::chrono::steady_clock::now();
-    item->DoUserInstall(0);
-    if (RunLogOpen())
-      RunLogCopied(item->GetItemPath(TItemPathKind::InstallSource), item->GetItemPath(TItemPathKind::TargetFile),
-                   item->DestSize, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  {
+    // Single files are copied on a second thread while the next ones are opened;
+    // any other item waits for the copies before it and installs itself.
+    TCopyQueue copies(window);
+    for (TFileItem *item : FileItems()) {
+      if (!item->NeedsInstall()) continue;
+      const auto started = std::chrono::steady_clock::now();
+      const auto copied = [item, started] {
+        if (RunLogOpen())
+          RunLogCopied(item->GetItemPath(TItemPathKind::InstallSource), item->GetItemPath(TItemPathKind::TargetFile),
+                       item->DestSize,
+                       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+      };
+      if (item->QueueInstall(copies, copied)) continue;
+      copies.Finish();
+      item->DoUserInstall(0);
+      copied();
+    }
+    copies.Finish();
   }
   if (window)
     if (TSetupProgressProc progress = window->GetProgressProc()) progress(-2, -2, window->GetProgressTotals());

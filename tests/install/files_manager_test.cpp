@@ -26,6 +26,7 @@ class TProbe : public TDatumValue {
 public:
   using TDatumValue::TDatumValue;
   void DoUserInstall(int phase) override { Phases.push_back(phase); }
+  bool QueueInstall(TCopyQueue &, const std::function<void()> &) override { return false; }
   std::vector<int> Phases;
 };
 const TClassInfo &TProbe::StaticClass() {
