@@ -111,12 +111,20 @@ bool TDatumValue::QueueInstall(TCopyQueue &queue, const std::function<void()> &d
   if (!IsLocalPath(GetItemPath(TItemPathKind::InstallSource))) return false;
   const TCopyQueue::TJobPtr job = queue.NewJob();
   std::shared_ptr<TVirtStream> source;
+  std::shared_ptr<TReplacement> out;
   std::string target;
   try {
     TFilesManager *manager = FilesManager();
     ISetupCallBack *window = manager ? manager->Window : nullptr;
     source = OpenInstallSource(window ? window->GetProgressTotals() : nullptr, queue.Progress(job));
     target = GetItemPath(TItemPathKind::TargetFile);
+    // The new file is made here, the copy's other half on the worker: the halves
+    // cost about the same.
+    Guarded(target, [&] {
+      if (HasFlag(fg_ErrorIfExists) && FileExists(target))
+        throw Exception(Format("TDatumValue.DoUserInstall: File already exists (\"%s\")", target));
+      out = std::make_shared<TReplacement>(target);
+    });
   } catch (...) {
     // A failure here comes after those of the copies queued before.
     queue.Finish();
@@ -124,15 +132,13 @@ bool TDatumValue::QueueInstall(TCopyQueue &queue, const std::function<void()> &d
   }
   queue.Add(
       job,
-      [this, &queue, source, target] {
+      [this, &queue, source, out, target] {
+        if (!out) return; // its failure was ignored
         Guarded(target, [&] {
-          if (HasFlag(fg_ErrorIfExists) && FileExists(target))
-            throw Exception(Format("TDatumValue.DoUserInstall: File already exists (\"%s\")", target));
-          TReplacement out(target);
-          source->CopyTo(out);
+          source->CopyTo(*out);
           // A cancel while the file was copied leaves it unfinished.
           if (queue.Stopped()) throw EAbort();
-          out.Commit(Time);
+          out->Commit(Time);
         });
       },
       done);
