@@ -110,20 +110,26 @@ void TDatumValue::DoUserInstall(int phase) {
 bool TDatumValue::QueueInstall(TCopyQueue &queue, const std::function<void()> &done) {
   if (!IsLocalPath(GetItemPath(TItemPathKind::InstallSource))) return false;
   const TCopyQueue::TJobPtr job = queue.NewJob();
-  std::shared_ptr<TVirtStream> source;
-  std::shared_ptr<TReplacement> out;
+  // The files of the copy: opened and made here, used and closed on the worker.
+  struct TFiles {
+    std::unique_ptr<TStream> Source;
+    std::unique_ptr<TReplacement> Out;
+  };
+  auto files = std::make_shared<TFiles>();
   std::string target;
   try {
     TFilesManager *manager = FilesManager();
     ISetupCallBack *window = manager ? manager->Window : nullptr;
-    source = OpenInstallSource(window ? window->GetProgressTotals() : nullptr, queue.Progress(job));
+    // Its first bytes (framed or not) are read on the worker: here the reading only
+    // starts, and a cold disk works on several files at once.
+    files->Source = OpenStoredSource(window ? window->GetProgressTotals() : nullptr, queue.Progress(job));
     target = GetItemPath(TItemPathKind::TargetFile);
-    // The new file is made here, the copy's other half on the worker: the halves
-    // cost about the same.
+    // The new file is made here, the copy, date and name on the worker: the two
+    // halves cost about the same.
     Guarded(target, [&] {
       if (HasFlag(fg_ErrorIfExists) && FileExists(target))
         throw Exception(Format("TDatumValue.DoUserInstall: File already exists (\"%s\")", target));
-      out = std::make_shared<TReplacement>(target);
+      files->Out = std::make_unique<TReplacement>(target);
     });
   } catch (...) {
     // A failure here comes after those of the copies queued before.
@@ -132,13 +138,14 @@ bool TDatumValue::QueueInstall(TCopyQueue &queue, const std::function<void()> &d
   }
   queue.Add(
       job,
-      [this, &queue, source, out, target] {
-        if (!out) return; // its failure was ignored
+      [this, &queue, files, target] {
+        if (!files->Out) return; // its failure was ignored
+        const std::unique_ptr<TVirtStream> source = OpenPacked(std::move(files->Source));
         Guarded(target, [&] {
-          source->CopyTo(*out);
+          source->CopyTo(*files->Out);
           // A cancel while the file was copied leaves it unfinished.
           if (queue.Stopped()) throw EAbort();
-          out->Commit(Time);
+          files->Out->Commit(Time);
         });
       },
       done);

@@ -70,7 +70,11 @@ public:
   // framed; reports progress through progress (which may be empty) with totals. A
   // download is bounded by what DestSize says and leaves the cache with the stream.
   std::unique_ptr<TVirtStream> OpenInstallSource(TSetupProgressTotals *totals, const TSetupProgressProc &progress) const;
-  // The same, reporting to the files manager's progress window when there is one.
+  // The same data as the medium stores it (framed or not, not yet read), checked
+  // against the medium's checksum when the list names it.
+  std::unique_ptr<TStream> OpenStoredSource(TSetupProgressTotals *totals, const TSetupProgressProc &progress) const;
+  // OpenInstallSource(totals, progress) reporting to the files manager's progress
+  // window when there is one.
   std::unique_ptr<TVirtStream> OpenInstallSource() const;
 
   // raw read through the medium's checksum of source when the list names it.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <mutex>
@@ -36,6 +37,8 @@ bool MayOpen(const std::string& host, bool forWriting) {
 
 // What the kernel reads ahead of a sequential reader anyway (128 KiB by default).
 constexpr off_t ReadAheadBytes = 128 * 1024;
+// What is asked for at once when a file is opened for reading.
+constexpr off_t EarlyReadBytes = 1 << 20;
 
 // The nameless files not yet closed, with the name and host name each was made
 // for: the name it is given as a rule, which then needs no second mapping. A file
@@ -214,6 +217,10 @@ bool FileTruncate(FileHandle handle) {
 std::int64_t FileGetSize(FileHandle handle) {
   if (handle == OpenedSize.Handle) {
     OpenedSize.Handle = InvalidFileHandle;  // once: later the file may have grown
+    // A stream asks for the size as it is made, to read the file (a look at a date
+    // does not): the reading starts now, in the background, so that a file opened
+    // while others are copied is on its way from a cold disk when its turn comes.
+    ::posix_fadvise(Fd(handle), 0, std::min<off_t>(OpenedSize.Size, EarlyReadBytes), POSIX_FADV_WILLNEED);
     return OpenedSize.Size;
   }
   struct stat st;
