@@ -10,6 +10,8 @@ namespace run {
 class TCopyQueue::TJob {
 public:
   std::function<void()> Copy, Done;
+  std::uint64_t Seq = 0;
+  std::weak_ptr<TJob> Before; // the job queued before (gone once reported: ended)
   // Under the queue's lock: the last byte position reported (-1: none yet), the
   // position the calling thread was last woken for, whether the copy has ended and
   // how.
@@ -38,29 +40,43 @@ TCopyQueue::TCopyQueue(ISetupCallBack *window) {
 TCopyQueue::~TCopyQueue() { Stop(); }
 
 void TCopyQueue::Stop() {
-  std::deque<TJobPtr> dropped;
   {
     const std::lock_guard guard(Lock);
     Stopping = true;
-    dropped.swap(ToCopy);
+    DropWaiting();
   }
   WorkerWake.notify_one();
+  TurnWake.notify_all();
   if (Worker.joinable()) Worker.join();
-  // A job's files are closed (and a named temporary file removed) as its copy goes;
-  // the jobs dropped end as cancelled.
-  for (const TJobPtr &job : dropped) {
+}
+
+void TCopyQueue::DropWaiting() {
+  for (const TJobPtr &job : ToCopy) {
+    // A job's files are closed (and a named temporary file removed) as its copy goes.
     job->Copy = nullptr;
     job->Ended = true;
     job->Failure = std::make_exception_ptr(EAbort());
+    --Unended;
   }
+  ToCopy.clear();
 }
 
-bool TCopyQueue::Stopped() {
-  const std::lock_guard guard(Lock);
-  return Stopping;
+bool TCopyQueue::Turn(const TJob &job) {
+  std::unique_lock lock(Lock);
+  TurnWake.wait(lock, [&] {
+    const TJobPtr before = job.Before.lock();
+    return Stopping || FailedSeq < job.Seq || !before || before->Ended;
+  });
+  return !Stopping && FailedSeq > job.Seq;
 }
 
-TCopyQueue::TJobPtr TCopyQueue::NewJob() { return std::make_shared<TJob>(); }
+TCopyQueue::TJobPtr TCopyQueue::NewJob() {
+  auto job = std::make_shared<TJob>();
+  // Numbered as it is made, so that its source, once opened, already knows of a
+  // failure before it.
+  job->Seq = NextSeq++;
+  return job;
+}
 
 TSetupProgressProc TCopyQueue::Progress(const TJobPtr &job) {
   // The job is held by the queue until it is reported, which is after its last byte.
@@ -69,7 +85,8 @@ TSetupProgressProc TCopyQueue::Progress(const TJobPtr &job) {
     bool wake = false;
     {
       const std::lock_guard guard(Lock);
-      if (Stopping) throw EAbort(); // a cancel ends the copy under way
+      // A cancel, or the failure of a copy before, ends the copy under way.
+      if (Stopping || FailedSeq < raw->Seq) throw EAbort();
       raw->Position = position;
       if (Waiting && position - raw->Woken >= WakeStep) {
         raw->Woken = position;
@@ -84,33 +101,27 @@ TSetupProgressProc TCopyQueue::Progress(const TJobPtr &job) {
 void TCopyQueue::Add(const TJobPtr &job, std::function<void()> copy, std::function<void()> done) {
   job->Copy = std::move(copy);
   job->Done = std::move(done);
+  job->Before = Last;
+  Last = job;
   Queued.push_back(job);
-  if (!Worker.joinable()) {
-    try {
-      job->Copy();
-    } catch (...) {
-      job->Failure = std::current_exception();
+  bool wake = false;
+  {
+    const std::lock_guard guard(Lock);
+    // After a failure nothing more is copied: the failure is raised before this
+    // job's turn comes.
+    if (Stopping || FailedSeq != NoFailure) {
+      job->Copy = nullptr;
+      job->Ended = true;
+      job->Failure = std::make_exception_ptr(EAbort());
+    } else {
+      ToCopy.push_back(job);
+      ++Unended;
+      wake = Idle && ToCopy.size() >= WakeBatch;
     }
-    job->Copy = nullptr;
-    job->Ended = true;
-  } else {
-    bool wake = false;
-    {
-      const std::lock_guard guard(Lock);
-      // After a failure nothing more is copied: the failure is raised before this
-      // job's turn comes.
-      if (Stopping) {
-        job->Ended = true;
-        job->Failure = std::make_exception_ptr(EAbort());
-      } else {
-        ToCopy.push_back(job);
-        ++Unended;
-        wake = Idle && ToCopy.size() >= WakeBatch;
-      }
-    }
-    if (wake) WorkerWake.notify_one();
   }
+  if (wake) WorkerWake.notify_one();
   Guarded([&] {
+    if (!Worker.joinable()) Wait(0); // copies it here
     Report();
     if (Queued.size() < MaxOpen) return;
     Wait(MaxOpen / 2);
@@ -125,6 +136,29 @@ void TCopyQueue::Finish() {
   });
 }
 
+void TCopyQueue::Run(const TJobPtr &job) {
+  std::exception_ptr failure;
+  try {
+    job->Copy();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  job->Copy = nullptr; // the job's files are closed on the thread that used them
+  {
+    const std::lock_guard guard(Lock);
+    job->Ended = true;
+    job->Failure = failure;
+    --Unended;
+    if (failure && job->Seq < FailedSeq) {
+      // One by one, the copies after a failed one would not have run.
+      FailedSeq = job->Seq;
+      DropWaiting();
+    }
+    if (Waiting && (Unended <= WakeAt || failure)) CallerWake.notify_one();
+  }
+  TurnWake.notify_all();
+}
+
 void TCopyQueue::Work() {
   std::unique_lock lock(Lock);
   for (;;) {
@@ -135,34 +169,31 @@ void TCopyQueue::Work() {
     const TJobPtr job = ToCopy.front();
     ToCopy.pop_front();
     lock.unlock();
-    std::exception_ptr failure;
-    try {
-      job->Copy();
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    job->Copy = nullptr; // the job's files are closed on this thread, as they are used
+    Run(job);
     lock.lock();
-    job->Ended = true;
-    job->Failure = failure;
-    --Unended;
-    if (failure) {
-      // One by one, the copies after a failed one would not have run.
-      Stopping = true;
-      ToCopy.clear();
-    }
-    if (Waiting && (Unended <= WakeAt || failure)) CallerWake.notify_one();
   }
 }
 
 void TCopyQueue::Wait(std::size_t unended) {
   std::unique_lock lock(Lock);
-  if (Idle && !ToCopy.empty()) WorkerWake.notify_one();
-  const TJob &head = *Queued.front();
-  Waiting = true;
-  WakeAt = unended;
-  CallerWake.wait(lock, [&] { return Stopping || Unended <= WakeAt || head.Ended || head.Position != head.Reported; });
-  Waiting = false;
+  for (;;) {
+    const TJob &head = *Queued.front();
+    if (Stopping || Unended <= unended || head.Ended || head.Position != head.Reported) return;
+    if (!ToCopy.empty()) {
+      // Rather than wait, this thread copies the next job itself.
+      if (Idle) WorkerWake.notify_one();
+      const TJobPtr job = ToCopy.front();
+      ToCopy.pop_front();
+      lock.unlock();
+      Run(job);
+      lock.lock();
+      continue;
+    }
+    Waiting = true;
+    WakeAt = unended;
+    CallerWake.wait(lock);
+    Waiting = false;
+  }
 }
 
 void TCopyQueue::Report() {

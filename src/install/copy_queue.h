@@ -1,9 +1,11 @@
 // The copies of an install pass on a second thread, while the calling thread opens
-// the next files: to the calling thread (and to the progress window it reports to)
-// they look as if they ran one after the other. Progress, the work that follows a
-// copy and the first failure come in the order the copies were queued; after a
-// failure, or once the calling thread stops waiting (a cancel), no further copy is
-// started and the one under way is not committed.
+// the next files (and, where it would wait, copies the next one itself): to the
+// calling thread (and to the progress window it reports to) they look as if they
+// ran one after the other. Each copy commits its file only after the copies queued
+// before it have ended; progress, the work that follows a copy and the first
+// failure come in the order the copies were queued. After a failure no copy queued
+// after it is started or committed; once the calling thread stops waiting (a
+// cancel), none at all.
 #pragma once
 
 #include <condition_variable>
@@ -36,22 +38,29 @@ public:
   // from either thread; the window hears them when the job's turn has come.
   TJobPtr NewJob();
   TSetupProgressProc Progress(const TJobPtr &job);
-  // Queues job: copy runs on the worker after the jobs queued before, and done runs
-  // on this thread, in order, once copy has succeeded. Reports the jobs that have
-  // ended meanwhile, and waits for the oldest while too many are open.
+  // Queues job: copy runs on the worker (or on this thread) once the jobs queued
+  // before it have begun, and done runs on this thread, in order, once copy has
+  // succeeded. Reports the jobs that have ended meanwhile, and works or waits while
+  // too many are open.
   void Add(const TJobPtr &job, std::function<void()> copy, std::function<void()> done);
   // Waits for every job queued, reporting each; raises the first failure.
   void Finish();
-  // Whether the copies stop: a copy asks before it commits its file.
-  bool Stopped();
+  // Waits until the jobs queued before job have ended: false where job is not to
+  // commit its file, as one before it failed or the copies stop. A copy asks before
+  // it commits.
+  bool Turn(const TJob &job);
 
 private:
   void Work();
+  // Runs job's copy (on either thread) and notes how it ended.
+  void Run(const TJobPtr &job);
+  // Ends every job not yet begun as cancelled (under Lock).
+  void DropWaiting();
   // Tells the window what the jobs at the front have copied, and hands on those
   // that have ended: done, or the failure raised.
   void Report();
-  // Sleeps until no more than unended jobs have not ended, the oldest has ended or
-  // moved, or the copies stop.
+  // Copies the next jobs, or sleeps, until no more than unended jobs have not
+  // ended, the oldest has ended or moved, or the copies stop.
   void Wait(std::size_t unended);
   // Runs step; where it raises, the copies stop first.
   void Guarded(const std::function<void()> &step);
@@ -68,11 +77,15 @@ private:
   TSetupProgressProc WindowProgress;
   TSetupProgressTotals *Totals = nullptr;
   std::deque<TJobPtr> Queued; // not yet reported, in order (the calling thread's)
+  std::weak_ptr<TJob> Last;   // the job queued last (the calling thread's)
+  std::uint64_t NextSeq = 0;  // the calling thread's: the number of the next job
   std::mutex Lock;
-  std::condition_variable WorkerWake, CallerWake;
+  std::condition_variable WorkerWake, CallerWake, TurnWake;
   // Under Lock.
   std::deque<TJobPtr> ToCopy; // not yet begun
-  std::size_t Unended = 0;    // handed to the worker and not yet ended
+  std::size_t Unended = 0;    // queued and not yet ended
+  std::uint64_t FailedSeq = NoFailure; // the first job in order that failed
+  static constexpr std::uint64_t NoFailure = ~std::uint64_t{0};
   bool Stopping = false;
   bool Idle = false;    // the worker sleeps
   bool Waiting = false; // the calling thread sleeps, until Unended <= WakeAt

@@ -138,13 +138,14 @@ bool TDatumValue::QueueInstall(TCopyQueue &queue, const std::function<void()> &d
   }
   queue.Add(
       job,
-      [this, &queue, files, target] {
+      [this, &queue, files, target, turn = job.get()] {
         if (!files->Out) return; // its failure was ignored
         const std::unique_ptr<TVirtStream> source = OpenPacked(std::move(files->Source));
         Guarded(target, [&] {
           source->CopyTo(*files->Out);
-          // A cancel while the file was copied leaves it unfinished.
-          if (queue.Stopped()) throw EAbort();
+          // The copies before it come first; after a failure or a cancel, the file
+          // is left unfinished.
+          if (!queue.Turn(*turn)) throw EAbort();
           files->Out->Commit(Time);
         });
       },

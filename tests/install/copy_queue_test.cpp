@@ -89,7 +89,7 @@ TEST_F(CopyQueue, EveryFileWholeAndDatedWithItsProgressInOrder) {
 }
 
 TEST_F(CopyQueue, AFailureStopsTheCopiesAfterItAndARetryFinishes) {
-  const int failing = Slow + 1;
+  const int failing = Slow; // while it is copied, the next ones are too
   CreateDirPath(Shared + Name(failing) + "\\"); // a folder where the file goes
   try {
     Install();
