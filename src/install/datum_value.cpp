@@ -8,7 +8,9 @@
 #include "base/properties.h"
 #include "compress/packed_stream.h"
 #include "compress/stream_codec.h"
+#include "install/copy_queue.h"
 #include "install/file_group.h"
+#include "install/files_manager.h"
 #include "install/medium_hashes.h"
 #include "install/replace_file.h"
 #include "platform/msgbox.h"
@@ -80,14 +82,9 @@ void TDatumValue::AdjustIsInstall() {
   Decide(reason != nullptr, reason ? reason : "up to date");
 }
 
-void TDatumValue::DoUserInstall(int phase) {
-  if (phase != 0) return;
-  std::unique_ptr<TVirtStream> source = OpenInstallSource();
-  const std::string target = GetItemPath(TItemPathKind::TargetFile);
+void TDatumValue::Guarded(const std::string &target, const std::function<void()> &step) const {
   try {
-    if (HasFlag(fg_ErrorIfExists) && FileExists(target))
-      throw Exception(Format("TDatumValue.DoUserInstall: File already exists (\"%s\")", target));
-    ReplaceFile(target, Time, [&](TStream &out) { source->CopyTo(out); });
+    step();
   } catch (const EAbort &) {
     throw;
   } catch (const EPKWareError &) {
@@ -97,6 +94,63 @@ void TDatumValue::DoUserInstall(int phase) {
   } catch (const std::exception &error) {
     if (!IgnoreUserInstallError) throw EViolationError(target, FailureCause(error));
   }
+}
+
+void TDatumValue::DoUserInstall(int phase) {
+  if (phase != 0) return;
+  std::unique_ptr<TVirtStream> source = OpenInstallSource();
+  const std::string target = GetItemPath(TItemPathKind::TargetFile);
+  Guarded(target, [&] {
+    if (HasFlag(fg_ErrorIfExists) && FileExists(target))
+      throw Exception(Format("TDatumValue.DoUserInstall: File already exists (\"%s\")", target));
+    ReplaceFile(target, Time, [&](TStream &out) { source->CopyTo(out); });
+  });
+}
+
+bool TDatumValue::QueueInstall(TCopyQueue &queue, const std::function<void()> &done) {
+  if (!IsLocalPath(GetItemPath(TItemPathKind::InstallSource))) return false;
+  const TCopyQueue::TJobPtr job = queue.NewJob();
+  // The files of the copy: opened and made here, used and closed on the worker.
+  struct TFiles {
+    std::unique_ptr<TStream> Source;
+    std::unique_ptr<TReplacement> Out;
+  };
+  auto files = std::make_shared<TFiles>();
+  std::string target;
+  try {
+    TFilesManager *manager = FilesManager();
+    ISetupCallBack *window = manager ? manager->Window : nullptr;
+    // Its first bytes (framed or not) are read on the worker: here the reading only
+    // starts, and a cold disk works on several files at once.
+    files->Source = OpenStoredSource(window ? window->GetProgressTotals() : nullptr, queue.Progress(job));
+    target = GetItemPath(TItemPathKind::TargetFile);
+    // The new file is made here, the copy, date and name on the worker: the two
+    // halves cost about the same.
+    Guarded(target, [&] {
+      if (HasFlag(fg_ErrorIfExists) && FileExists(target))
+        throw Exception(Format("TDatumValue.DoUserInstall: File already exists (\"%s\")", target));
+      files->Out = std::make_unique<TReplacement>(target);
+    });
+  } catch (...) {
+    // A failure here comes after those of the copies queued before.
+    queue.Finish();
+    throw;
+  }
+  queue.Add(
+      job,
+      [this, &queue, files, target, turn = job.get()] {
+        if (!files->Out) return; // its failure was ignored
+        const std::unique_ptr<TVirtStream> source = OpenPacked(std::move(files->Source));
+        Guarded(target, [&] {
+          source->CopyTo(*files->Out);
+          // The copies before it come first; after a failure or a cancel, the file
+          // is left unfinished.
+          if (!queue.Turn(*turn)) throw EAbort();
+          files->Out->Commit(Time);
+        });
+      },
+      done);
+  return true;
 }
 
 void TDatumValue::WriteMemberFile(const std::string &target, TStream &data) const {

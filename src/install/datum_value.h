@@ -34,6 +34,9 @@ public:
   // The time rule: install when the target's date is not positive or older than Time.
   void AdjustIsInstall() override;
   void DoUserInstall(int phase) override;
+  // A single item read from a local medium: opened and its new file made here, the
+  // copy on the queue's worker.
+  bool QueueInstall(TCopyQueue &queue, const std::function<void()> &done) override;
   // Writes the member's data from a group file as the target file.
   virtual void InstallFromStream(TStream &stream);
 
@@ -50,6 +53,12 @@ protected:
   // Writes target from data as the member flags ask (framed as it is, packed, or
   // unpacked), dated with Time.
   void WriteMemberFile(const std::string &target, TStream &data) const;
+
+private:
+  // Runs step, a part of the copy to target: a failure is the item's violation
+  // (unless the item ignores it), damaged or mismatched medium data and an abort
+  // pass as they are.
+  void Guarded(const std::string &target, const std::function<void()> &step) const;
 };
 
 } // namespace run

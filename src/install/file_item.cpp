@@ -134,8 +134,8 @@ std::unique_ptr<TStream> TFileItem::Checked(std::unique_ptr<TStream> raw, const 
   return std::make_unique<THashCheckStream>(std::move(raw), source, entry->second);
 }
 
-std::unique_ptr<TVirtStream> TFileItem::OpenInstallSource(TSetupProgressTotals *totals,
-                                                      const TSetupProgressProc &progress) const {
+std::unique_ptr<TStream> TFileItem::OpenStoredSource(TSetupProgressTotals *totals,
+                                                     const TSetupProgressProc &progress) const {
   if (progress) progress(-1, -1, totals);
   const std::string source = GetItemPath(TItemPathKind::InstallSource);
   TProgressHandler handler;
@@ -144,13 +144,18 @@ std::unique_ptr<TVirtStream> TFileItem::OpenInstallSource(TSetupProgressTotals *
       progress(position, size, totals);
     };
   if (IsLocalPath(source)) {
-    auto stream = OpenPacked(Checked(std::make_unique<TProgressStream>(source, 0, handler), source));
+    auto stream = Checked(std::make_unique<TProgressStream>(source, 0, handler), source);
     if (progress) progress(DestSize, DestSize, totals);
     return stream;
   }
-  if (IsWebPath(source)) return OpenPacked(Checked(UrlOpenCachedFile(source, 0, handler, DestSize), source));
+  if (IsWebPath(source)) return Checked(UrlOpenCachedFile(source, 0, handler, DestSize), source);
   throw Exception(
       Format("TFileItem.OpenInstallSource: Cannot open \"%s\": neither a local path nor a web location", source));
+}
+
+std::unique_ptr<TVirtStream> TFileItem::OpenInstallSource(TSetupProgressTotals *totals,
+                                                      const TSetupProgressProc &progress) const {
+  return OpenPacked(OpenStoredSource(totals, progress));
 }
 
 std::unique_ptr<TVirtStream> TFileItem::OpenInstallSource() const {

@@ -16,6 +16,7 @@
 
 namespace run {
 
+class TCopyQueue;
 class TFilesManager;
 
 enum TFileFlag {
@@ -69,7 +70,11 @@ public:
   // framed; reports progress through progress (which may be empty) with totals. A
   // download is bounded by what DestSize says and leaves the cache with the stream.
   std::unique_ptr<TVirtStream> OpenInstallSource(TSetupProgressTotals *totals, const TSetupProgressProc &progress) const;
-  // The same, reporting to the files manager's progress window when there is one.
+  // The same data as the medium stores it (framed or not, not yet read), checked
+  // against the medium's checksum when the list names it.
+  std::unique_ptr<TStream> OpenStoredSource(TSetupProgressTotals *totals, const TSetupProgressProc &progress) const;
+  // OpenInstallSource(totals, progress) reporting to the files manager's progress
+  // window when there is one.
   std::unique_ptr<TVirtStream> OpenInstallSource() const;
 
   // raw read through the medium's checksum of source when the list names it.
@@ -93,6 +98,10 @@ public:
   virtual bool Registers() const { return false; }
   // Installer: the item's work for phase 0 (copy), 1 (register) or 2 (prerequisites).
   virtual void DoUserInstall(int phase);
+  // Installer: phase 0 with the copy queued on queue, which reports its progress and
+  // then calls done; false (nothing done) where the item installs itself
+  // (DoUserInstall(0)).
+  virtual bool QueueInstall(TCopyQueue & /*queue*/, const std::function<void()> & /*done*/) { return false; }
 };
 
 // 'Prg\Run.exe' → 'Prg\Run.ex_' for the extensions exe, dll and bpl (case-sensitive).

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
+#include <functional>
+#include <system_error>
+#include <thread>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "base/config_io.h"
@@ -13,9 +18,12 @@
 #include "base/lang_string.h"
 #include "base/properties.h"
 #include "base/text.h"
+#include "base/worker_count.h"
 #include "datasrc/book_card.h"
 #include "datasrc/file_src.h"
 #include "datasrc/oru_net_envir.h"
+#include "install/copy_queue.h"
+#include "install/datum_value.h"
 #include "install/file_item.h"
 #include "install/free_space.h"
 #include "install/hooks.h"
@@ -130,6 +138,54 @@ void PlanLines(const TFileItem &item, std::string &plan, std::int64_t &files) {
     if (auto *child = dynamic_cast<TFileItem *>(c)) PlanLines(*child, plan, files);
 }
 
+// Runs AdjustIsInstall for items[index] where take says so, in order, until one
+// raises: its index (items.size() when none did) and its failure.
+std::size_t DecideInOrder(const std::vector<TFileItem *> &items, const std::function<bool(std::size_t)> &take,
+                          std::exception_ptr &failure) {
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    if (!take(index)) continue;
+    try {
+      items[index]->AdjustIsInstall();
+    } catch (...) {
+      failure = std::current_exception();
+      return index;
+    }
+  }
+  return items.size();
+}
+
+// Lets every item decide and logs the decisions, as one after the other would. A
+// single file's decision asks the disk about its own target alone, so where there
+// are many, a second thread decides those of the later half.
+void DecideAll(const std::vector<TFileItem *> &items) {
+  const auto single = [&](std::size_t index) { return typeid(*items[index]) == typeid(TDatumValue); };
+  const std::size_t half = items.size() / 2;
+  const auto later = [&](std::size_t index) { return index >= half && single(index); };
+  std::exception_ptr failure, laterFailure;
+  std::size_t failed = items.size(), laterFailed = items.size();
+  std::thread helper;
+  if (items.size() >= 256 && WorkerCount(0) > 1) {
+    try {
+      helper = std::thread([&] { laterFailed = DecideInOrder(items, later, laterFailure); });
+    } catch (const std::system_error &) {
+      // No thread to be had: one decides all.
+    }
+  }
+  if (helper.joinable()) {
+    failed = DecideInOrder(items, [&](std::size_t index) { return !later(index); }, failure);
+    helper.join();
+    if (laterFailed < failed) {
+      failed = laterFailed;
+      failure = laterFailure;
+    }
+  } else {
+    failed = DecideInOrder(items, [](std::size_t) { return true; }, failure);
+  }
+  for (std::size_t index = 0; index < failed; ++index)
+    LogDecisions(*items[index]);
+  if (failure) std::rethrow_exception(failure);
+}
+
 } // namespace
 
 TObjectOutline *TFilesManager::FindOutline(const std::string &name) const {
@@ -193,10 +249,7 @@ std::int64_t TFilesManager::PrepareInstall(ISetupCallBack *window) {
   ResolveAskedPath();
   ApplyComponentChoice();
   if (!DryRun) CopyNetEnvironment(RunConfigPath);
-  for (TFileItem *item : FileItems()) {
-    item->AdjustIsInstall();
-    LogDecisions(*item);
-  }
+  DecideAll(FileItems());
   std::int64_t total = 0;
   for (TFileItem *item : FileItems())
     if (item->NeedsInstall()) total += item->DestSize;
@@ -223,13 +276,25 @@ void TFilesManager::RunInstall(ISetupCallBack *window) {
   for (TFileItem *item : FileItems())
     if (item->NeedsInstall()) writes.emplace_back(item->GetItemPath(TItemPathKind::TargetFile), item->DestSize);
   CheckFreeSpace(writes);
-  for (TFileItem *item : FileItems()) {
-    if (!item->NeedsInstall()) continue;
-    const auto started = std::chrono::steady_clock::now();
-    item->DoUserInstall(0);
-    if (RunLogOpen())
-      RunLogCopied(item->GetItemPath(TItemPathKind::InstallSource), item->GetItemPath(TItemPathKind::TargetFile),
-                   item->DestSize, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  {
+    // Single files are copied on a second thread while the next ones are opened;
+    // any other item waits for the copies before it and installs itself.
+    TCopyQueue copies(window);
+    for (TFileItem *item : FileItems()) {
+      if (!item->NeedsInstall()) continue;
+      const auto started = std::chrono::steady_clock::now();
+      const auto copied = [item, started] {
+        if (RunLogOpen())
+          RunLogCopied(item->GetItemPath(TItemPathKind::InstallSource), item->GetItemPath(TItemPathKind::TargetFile),
+                       item->DestSize,
+                       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+      };
+      if (item->QueueInstall(copies, copied)) continue;
+      copies.Finish();
+      item->DoUserInstall(0);
+      copied();
+    }
+    copies.Finish();
   }
   if (window)
     if (TSetupProgressProc progress = window->GetProgressProc()) progress(-2, -2, window->GetProgressTotals());

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "base/exception.h"
 #include "base/file_utils.h"
+#include "base/format.h"
 #include "base/properties.h"
 #include "datasrc/register_datasrc.h"
 #include "install/datum_value.h"
@@ -26,6 +28,7 @@ class TProbe : public TDatumValue {
 public:
   using TDatumValue::TDatumValue;
   void DoUserInstall(int phase) override { Phases.push_back(phase); }
+  bool QueueInstall(TCopyQueue &, const std::function<void()> &) override { return false; }
   std::vector<int> Phases;
 };
 const TClassInfo &TProbe::StaticClass() {
@@ -167,6 +170,39 @@ TEST_F(FilesManager, AnUnnamedTargetFolderIsRefusedBeforeAnythingIsWritten) {
   OnAskPathName = nullptr;
   EXPECT_FALSE(std::filesystem::exists(DriveC("windows/Oru/first.txt")));
   EXPECT_FALSE(std::filesystem::exists("d.txt"));
+}
+
+// Many items are decided by two threads; the outcome is the one of one after the
+// other: each item's own decision, and the first refusal in order.
+TEST_F(FilesManager, ManyDecisionsAsOneAfterTheOther) {
+  const int count = 600;
+  const struct {
+    std::vector<int> Refused;
+    int Raised; // -1: none
+  } cases[] = {{{}, -1}, {{450, 500}, 450}, {{100, 500}, 100}, {{599}, 599}};
+  for (const auto &c : cases) {
+    Manager = std::make_unique<TFilesManager>(nullptr);
+    for (int i = 0; i < count; ++i) {
+      auto &item = Add<TDatumValue>(Format("d%d\\f%03d.txt", i % 3, i));
+      item.Time = Packed(2020, 1, 1);
+      if (std::find(c.Refused.begin(), c.Refused.end(), i) != c.Refused.end()) item.InstalTarget = "Nowhere";
+    }
+    for (int i = 0; i < count; i += 7)
+      Put(Shared + Format("d%d\\f%03d.txt", i % 3, i), "x", Packed(2020, 1, 1));
+    testing::TRecordingWindow window;
+    if (c.Raised >= 0) {
+      EXPECT_EQ(testing::MessageOf([&] { Manager->PrepareInstall(&window); }),
+                Format("TFileItem.GetItemPath: Unknown target folder \"Nowhere\" in item \"d%d\\f%03d.txt\"",
+                       c.Raised % 3, c.Raised));
+      continue;
+    }
+    EXPECT_EQ(Manager->PrepareInstall(&window), 0); // no sizes recorded
+    for (int i = 0; i < count; ++i) {
+      const auto *item = static_cast<TDatumValue *>(Manager->ComponentList()[static_cast<std::size_t>(i)]);
+      EXPECT_EQ(item->IsInstall, i % 7 != 0) << i;
+      EXPECT_EQ(item->Reason, i % 7 != 0 ? "missing" : "up to date") << i;
+    }
+  }
 }
 
 TEST_F(FilesManager, PreparationCopiesTheNetworkEnvironment) {

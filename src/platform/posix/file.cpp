@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "platform/error.h"
 #include "platform/posix/disk_space.h"
@@ -34,14 +37,44 @@ bool MayOpen(const std::string& host, bool forWriting) {
 
 // What the kernel reads ahead of a sequential reader anyway (128 KiB by default).
 constexpr off_t ReadAheadBytes = 128 * 1024;
+// What is asked for at once when a file is opened for reading.
+constexpr off_t EarlyReadBytes = 1 << 20;
 
-// The last nameless file this thread made, with the host name it was made for: the
-// name it is given as a rule, which then needs no second mapping.
-struct TNameless {
-  FileHandle Handle = InvalidFileHandle;
-  std::string Path, Host;
+// The nameless files not yet closed, with the name and host name each was made
+// for: the name it is given as a rule, which then needs no second mapping. A file
+// may be made on one thread and named on another.
+class TNamelessFiles {
+public:
+  void Add(FileHandle handle, const std::string& path, const std::string& host) {
+    const std::lock_guard guard(Lock);
+    Files[handle] = {path, host};
+  }
+  // The host name handle was made for when path is its name.
+  bool HostOf(FileHandle handle, const std::string& path, std::string& host) {
+    const std::lock_guard guard(Lock);
+    const auto found = Files.find(handle);
+    if (found == Files.end() || found->second.first != path) return false;
+    host = found->second.second;
+    return true;
+  }
+  bool Holds(FileHandle handle) {
+    const std::lock_guard guard(Lock);
+    return Files.count(handle) != 0;
+  }
+  void Remove(FileHandle handle) {
+    const std::lock_guard guard(Lock);
+    Files.erase(handle);
+  }
+
+private:
+  std::mutex Lock;
+  std::unordered_map<FileHandle, std::pair<std::string, std::string>> Files;
 };
-thread_local TNameless LastNameless;
+
+TNamelessFiles& NamelessFiles() {
+  static auto* files = new TNamelessFiles;  // never destroyed: files may be closed from exit handlers
+  return *files;
+}
 
 // The size fstat gave as the last file this thread opened for reading was opened:
 // the stream asks for it at once, and is given it without asking the system again.
@@ -133,14 +166,13 @@ FileHandle FileCreateNameless(const std::string& path) {
     posix::FailErrno(errno);
     return InvalidFileHandle;
   }
-  LastNameless = {fd, path, host};
+  NamelessFiles().Add(fd, path, host);
   return fd;
 }
 
 bool FileLinkNew(FileHandle handle, const std::string& path) {
   std::string host;
-  if (LastNameless.Handle == handle && LastNameless.Path == path) host = LastNameless.Host;
-  else if (!posix::MapPath(path, host)) return false;
+  if (!NamelessFiles().HostOf(handle, path, host) && !posix::MapPath(path, host)) return false;
   // AT_EMPTY_PATH links the file itself where the process may (with
   // CAP_DAC_READ_SEARCH); elsewhere the descriptor's name under /proc does, which
   // needs no privilege. Which one works is learnt once.
@@ -185,6 +217,10 @@ bool FileTruncate(FileHandle handle) {
 std::int64_t FileGetSize(FileHandle handle) {
   if (handle == OpenedSize.Handle) {
     OpenedSize.Handle = InvalidFileHandle;  // once: later the file may have grown
+    // A stream asks for the size as it is made, to read the file (a look at a date
+    // does not): the reading starts now, in the background, so that a file opened
+    // while others are copied is on its way from a cold disk when its turn comes.
+    ::posix_fadvise(Fd(handle), 0, std::min<off_t>(OpenedSize.Size, EarlyReadBytes), POSIX_FADV_WILLNEED);
     return OpenedSize.Size;
   }
   struct stat st;
@@ -207,7 +243,7 @@ std::int64_t FileCopyRange(FileHandle from, FileHandle to, std::int64_t count) {
 }
 
 void FileClose(FileHandle handle) {
-  if (handle == LastNameless.Handle) LastNameless.Handle = InvalidFileHandle;
+  NamelessFiles().Remove(handle);
   if (handle == OpenedSize.Handle) OpenedSize.Handle = InvalidFileHandle;
   if (handle != InvalidFileHandle) ::close(Fd(handle));
 }
@@ -229,7 +265,7 @@ bool FileSetDate(FileHandle handle, std::int32_t age) {
   if (!posix::UnpackDate(age, time)) return posix::Fail(errInvalidParameter);
   // As on Windows, setting a date needs a handle opened for writing (a nameless
   // file always is).
-  if (handle != LastNameless.Handle) {
+  if (!NamelessFiles().Holds(handle)) {
     const int flags = ::fcntl(Fd(handle), F_GETFL);
     if (flags < 0) return posix::FailErrno(errno);
     if ((flags & O_ACCMODE) == O_RDONLY) return posix::Fail(errAccessDenied);

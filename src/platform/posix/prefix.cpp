@@ -122,8 +122,10 @@ void ResolvePrefix(const std::string& root, const std::vector<std::string>& comp
   mapped.Stat.st_mode = 0;
   const TLookup found = FindInDirectory(parent, component, name);
   if (found == TLookup::NoDirectory && count > 1) {
+    // The parent as given is no folder (its stat just failed): its own folder's
+    // listing says whether it is there in another case, with no lstat of it first.
     TMapped parentMapped;
-    ResolvePrefix(root, components, count - 1, parent, parentMapped, false);
+    ResolvePrefix(root, components, count - 1, parent, parentMapped, true);
     mapped.Exists = parentMapped.Exists && FindEntry(parent, component, name);
     if (!mapped.Exists) name = AnsiToUtf8(component);
   } else {

@@ -1,0 +1,234 @@
+#include "install/copy_queue.h"
+
+#include <system_error>
+
+#include "base/exception.h"
+#include "base/worker_count.h"
+
+namespace run {
+
+class TCopyQueue::TJob {
+public:
+  std::function<void()> Copy, Done;
+  std::uint64_t Seq = 0;
+  std::weak_ptr<TJob> Before; // the job queued before (gone once reported: ended)
+  // Under the queue's lock: the last byte position reported (-1: none yet), the
+  // position the calling thread was last woken for, whether the copy has ended and
+  // how.
+  std::int64_t Position = -1;
+  std::int64_t Woken = 0;
+  bool Ended = false;
+  std::exception_ptr Failure;
+  // The calling thread's: what the window has heard of the job.
+  bool Begun = false;
+  std::int64_t Reported = -1;
+};
+
+TCopyQueue::TCopyQueue(ISetupCallBack *window) {
+  if (window) {
+    WindowProgress = window->GetProgressProc();
+    Totals = window->GetProgressTotals();
+  }
+  if (WorkerCount(0) < 2) return;
+  try {
+    Worker = std::thread([this] { Work(); });
+  } catch (const std::system_error &) {
+    // No thread to be had: the copies run here.
+  }
+}
+
+TCopyQueue::~TCopyQueue() { Stop(); }
+
+void TCopyQueue::Stop() {
+  {
+    const std::lock_guard guard(Lock);
+    Stopping = true;
+    DropWaiting();
+  }
+  WorkerWake.notify_one();
+  TurnWake.notify_all();
+  if (Worker.joinable()) Worker.join();
+}
+
+void TCopyQueue::DropWaiting() {
+  for (const TJobPtr &job : ToCopy) {
+    // A job's files are closed (and a named temporary file removed) as its copy goes.
+    job->Copy = nullptr;
+    job->Ended = true;
+    job->Failure = std::make_exception_ptr(EAbort());
+    --Unended;
+  }
+  ToCopy.clear();
+}
+
+bool TCopyQueue::Turn(const TJob &job) {
+  std::unique_lock lock(Lock);
+  TurnWake.wait(lock, [&] {
+    const TJobPtr before = job.Before.lock();
+    return Stopping || FailedSeq < job.Seq || !before || before->Ended;
+  });
+  return !Stopping && FailedSeq > job.Seq;
+}
+
+TCopyQueue::TJobPtr TCopyQueue::NewJob() {
+  auto job = std::make_shared<TJob>();
+  // Numbered as it is made, so that its source, once opened, already knows of a
+  // failure before it.
+  job->Seq = NextSeq++;
+  return job;
+}
+
+TSetupProgressProc TCopyQueue::Progress(const TJobPtr &job) {
+  // The job is held by the queue until it is reported, which is after its last byte.
+  return [this, raw = job.get()](std::int64_t position, std::int64_t, TSetupProgressTotals *) {
+    if (position < 0) return true; // a file's start: the window hears it in turn
+    bool wake = false;
+    {
+      const std::lock_guard guard(Lock);
+      // A cancel, or the failure of a copy before, ends the copy under way.
+      if (Stopping || FailedSeq < raw->Seq) throw EAbort();
+      raw->Position = position;
+      if (Waiting && position - raw->Woken >= WakeStep) {
+        raw->Woken = position;
+        wake = true;
+      }
+    }
+    if (wake) CallerWake.notify_one();
+    return true;
+  };
+}
+
+void TCopyQueue::Add(const TJobPtr &job, std::function<void()> copy, std::function<void()> done) {
+  job->Copy = std::move(copy);
+  job->Done = std::move(done);
+  job->Before = Last;
+  Last = job;
+  Queued.push_back(job);
+  bool wake = false;
+  {
+    const std::lock_guard guard(Lock);
+    // After a failure nothing more is copied: the failure is raised before this
+    // job's turn comes.
+    if (Stopping || FailedSeq != NoFailure) {
+      job->Copy = nullptr;
+      job->Ended = true;
+      job->Failure = std::make_exception_ptr(EAbort());
+    } else {
+      ToCopy.push_back(job);
+      ++Unended;
+      wake = Idle && ToCopy.size() >= WakeBatch;
+    }
+  }
+  if (wake) WorkerWake.notify_one();
+  Guarded([&] {
+    if (!Worker.joinable()) Wait(0); // copies it here
+    Report();
+    if (Queued.size() < MaxOpen) return;
+    Wait(MaxOpen / 2);
+    Report();
+  });
+}
+
+void TCopyQueue::Finish() {
+  Guarded([&] {
+    for (Report(); !Queued.empty(); Report())
+      Wait(0);
+  });
+}
+
+void TCopyQueue::Run(const TJobPtr &job) {
+  std::exception_ptr failure;
+  try {
+    job->Copy();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  job->Copy = nullptr; // the job's files are closed on the thread that used them
+  {
+    const std::lock_guard guard(Lock);
+    job->Ended = true;
+    job->Failure = failure;
+    --Unended;
+    if (failure && job->Seq < FailedSeq) {
+      // One by one, the copies after a failed one would not have run.
+      FailedSeq = job->Seq;
+      DropWaiting();
+    }
+    if (Waiting && (Unended <= WakeAt || failure)) CallerWake.notify_one();
+  }
+  TurnWake.notify_all();
+}
+
+void TCopyQueue::Work() {
+  std::unique_lock lock(Lock);
+  for (;;) {
+    Idle = true;
+    WorkerWake.wait(lock, [this] { return Stopping || !ToCopy.empty(); });
+    Idle = false;
+    if (Stopping) return;
+    const TJobPtr job = ToCopy.front();
+    ToCopy.pop_front();
+    lock.unlock();
+    Run(job);
+    lock.lock();
+  }
+}
+
+void TCopyQueue::Wait(std::size_t unended) {
+  std::unique_lock lock(Lock);
+  for (;;) {
+    const TJob &head = *Queued.front();
+    if (Stopping || Unended <= unended || head.Ended || head.Position != head.Reported) return;
+    if (!ToCopy.empty()) {
+      // Rather than wait, this thread copies the next job itself.
+      if (Idle) WorkerWake.notify_one();
+      const TJobPtr job = ToCopy.front();
+      ToCopy.pop_front();
+      lock.unlock();
+      Run(job);
+      lock.lock();
+      continue;
+    }
+    Waiting = true;
+    WakeAt = unended;
+    CallerWake.wait(lock);
+    Waiting = false;
+  }
+}
+
+void TCopyQueue::Report() {
+  const bool reports = WindowProgress && Totals;
+  while (!Queued.empty()) {
+    const TJobPtr job = Queued.front();
+    if (!job->Begun) {
+      job->Begun = true;
+      if (reports) WindowProgress(-1, -1, Totals);
+    }
+    std::int64_t position;
+    bool ended;
+    {
+      const std::lock_guard guard(Lock);
+      position = job->Position;
+      ended = job->Ended;
+    }
+    if (position != job->Reported) {
+      job->Reported = position;
+      if (reports) WindowProgress(position, position, Totals);
+    }
+    if (!ended) return;
+    Queued.pop_front();
+    if (job->Failure) std::rethrow_exception(job->Failure);
+    job->Done();
+  }
+}
+
+void TCopyQueue::Guarded(const std::function<void()> &step) {
+  try {
+    step();
+  } catch (...) {
+    Stop();
+    throw;
+  }
+}
+
+} // namespace run
