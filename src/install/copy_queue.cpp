@@ -11,6 +11,7 @@ class TCopyQueue::TJob {
 public:
   std::function<void()> Copy, Done;
   std::uint64_t Seq = 0;
+  std::int64_t Size = 0;
   std::weak_ptr<TJob> Before; // the job queued before (gone once reported: ended)
   // Under the queue's lock: the last byte position reported (-1: none yet), the
   // position the calling thread was last woken for, whether the copy has ended and
@@ -98,7 +99,9 @@ TSetupProgressProc TCopyQueue::Progress(const TJobPtr &job) {
   };
 }
 
-void TCopyQueue::Add(const TJobPtr &job, std::function<void()> copy, std::function<void()> done) {
+void TCopyQueue::Add(const TJobPtr &job, std::int64_t size, std::function<void()> copy,
+                     std::function<void()> done) {
+  job->Size = size;
   job->Copy = std::move(copy);
   job->Done = std::move(done);
   job->Before = Last;
@@ -121,7 +124,6 @@ void TCopyQueue::Add(const TJobPtr &job, std::function<void()> copy, std::functi
   }
   if (wake) WorkerWake.notify_one();
   Guarded([&] {
-    if (!Worker.joinable()) Wait(0); // copies it here
     Report();
     if (Queued.size() < MaxOpen) return;
     Wait(MaxOpen / 2);
@@ -179,9 +181,9 @@ void TCopyQueue::Wait(std::size_t unended) {
   for (;;) {
     const TJob &head = *Queued.front();
     if (Stopping || Unended <= unended || head.Ended || head.Position != head.Reported) return;
-    if (!ToCopy.empty()) {
+    if (Idle && !ToCopy.empty()) WorkerWake.notify_one();
+    if (!ToCopy.empty() && ToCopy.front()->Size <= WakeStep) {
       // Rather than wait, this thread copies the next job itself.
-      if (Idle) WorkerWake.notify_one();
       const TJobPtr job = ToCopy.front();
       ToCopy.pop_front();
       lock.unlock();

@@ -26,8 +26,7 @@ public:
   class TJob;
   using TJobPtr = std::shared_ptr<TJob>;
 
-  // Progress goes to window's progress proc (none without a window). With one
-  // processor the copies run on the calling thread, each as it is queued.
+  // Progress goes to window's progress proc (none without a window).
   explicit TCopyQueue(ISetupCallBack *window);
   // Stops: copies not yet begun are dropped, with what they hold.
   ~TCopyQueue();
@@ -37,12 +36,15 @@ public:
   // A job to be queued. Its source reports the bytes read through Progress(job),
   // from either thread; the window hears them when the job's turn has come.
   TJobPtr NewJob();
+  // False with one processor (or no thread to be had): the copies are then better
+  // made one by one by their callers, whose progress reaches the window as it goes.
+  bool Parallel() const { return Worker.joinable(); }
   TSetupProgressProc Progress(const TJobPtr &job);
-  // Queues job: copy runs on the worker (or on this thread) once the jobs queued
-  // before it have begun, and done runs on this thread, in order, once copy has
-  // succeeded. Reports the jobs that have ended meanwhile, and works or waits while
-  // too many are open.
-  void Add(const TJobPtr &job, std::function<void()> copy, std::function<void()> done);
+  // Queues job, of about size bytes: copy runs on the worker (or, if small, on this
+  // thread) once the jobs queued before it have begun, and done runs on this
+  // thread, in order, once copy has succeeded. Reports the jobs that have ended
+  // meanwhile, and works or waits while too many are open.
+  void Add(const TJobPtr &job, std::int64_t size, std::function<void()> copy, std::function<void()> done);
   // Waits for every job queued, reporting each; raises the first failure.
   void Finish();
   // Waits until the jobs queued before job have ended: false where job is not to
@@ -71,7 +73,9 @@ private:
   // An idle worker is woken once this many copies wait (or the calling thread
   // waits), not for every one: each wake is a trip through the system.
   static constexpr std::size_t WakeBatch = 4;
-  // The calling thread, waiting, is woken for a file's progress in steps this large.
+  // The calling thread, waiting, is woken for a file's progress in steps this large;
+  // it copies a file itself only up to this size, as the window hears nothing
+  // meanwhile (and on Windows would stop answering).
   static constexpr std::int64_t WakeStep = 1 << 20;
 
   TSetupProgressProc WindowProgress;

@@ -108,7 +108,7 @@ void TDatumValue::DoUserInstall(int phase) {
 }
 
 bool TDatumValue::QueueInstall(TCopyQueue &queue, const std::function<void()> &done) {
-  if (!IsLocalPath(GetItemPath(TItemPathKind::InstallSource))) return false;
+  if (!queue.Parallel() || !IsLocalPath(GetItemPath(TItemPathKind::InstallSource))) return false;
   const TCopyQueue::TJobPtr job = queue.NewJob();
   // The files of the copy: opened and made here, used and closed on the worker.
   struct TFiles {
@@ -137,7 +137,7 @@ bool TDatumValue::QueueInstall(TCopyQueue &queue, const std::function<void()> &d
     throw;
   }
   queue.Add(
-      job,
+      job, DestSize,
       [this, &queue, files, target, turn = job.get()] {
         if (!files->Out) return; // its failure was ignored
         const std::unique_ptr<TVirtStream> source = OpenPacked(std::move(files->Source));
