@@ -158,7 +158,10 @@ std::size_t DecideInOrder(const std::vector<TFileItem *> &items, const std::func
 // single file's decision asks the disk about its own target alone, so where there
 // are many, a second thread decides those of the later half.
 void DecideAll(const std::vector<TFileItem *> &items) {
-  const auto single = [&](std::size_t index) { return typeid(*items[index]) == typeid(TDatumValue); };
+  const auto single = [&](std::size_t index) {
+    const TFileItem &item = *items[index];
+    return typeid(item) == typeid(TDatumValue);
+  };
   const std::size_t half = items.size() / 2;
   const auto later = [&](std::size_t index) { return index >= half && single(index); };
   std::exception_ptr failure, laterFailure;
