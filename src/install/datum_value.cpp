@@ -96,13 +96,17 @@ void TDatumValue::Guarded(const std::string &target, const std::function<void()>
   }
 }
 
+void TDatumValue::RefuseExisting(const std::string &target) const {
+  if (HasFlag(fg_ErrorIfExists) && FileExists(target))
+    throw Exception(Format("TDatumValue.DoUserInstall: File already exists (\"%s\")", target));
+}
+
 void TDatumValue::DoUserInstall(int phase) {
   if (phase != 0) return;
   std::unique_ptr<TVirtStream> source = OpenInstallSource();
   const std::string target = GetItemPath(TItemPathKind::TargetFile);
   Guarded(target, [&] {
-    if (HasFlag(fg_ErrorIfExists) && FileExists(target))
-      throw Exception(Format("TDatumValue.DoUserInstall: File already exists (\"%s\")", target));
+    RefuseExisting(target);
     ReplaceFile(target, Time, [&](TStream &out) { source->CopyTo(out); });
   });
 }
@@ -127,8 +131,7 @@ bool TDatumValue::QueueInstall(TCopyQueue &queue, const std::function<void()> &d
     // The new file is made here, the copy, date and name on the worker: the two
     // halves cost about the same.
     Guarded(target, [&] {
-      if (HasFlag(fg_ErrorIfExists) && FileExists(target))
-        throw Exception(Format("TDatumValue.DoUserInstall: File already exists (\"%s\")", target));
+      RefuseExisting(target);
       files->Out = std::make_unique<TReplacement>(target);
     });
   } catch (...) {

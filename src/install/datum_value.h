@@ -59,6 +59,8 @@ private:
   // (unless the item ignores it), damaged or mismatched medium data and an abort
   // pass as they are.
   void Guarded(const std::string &target, const std::function<void()> &step) const;
+  // The item that must not overwrite: refuses a target that exists.
+  void RefuseExisting(const std::string &target) const;
 };
 
 } // namespace run

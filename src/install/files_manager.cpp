@@ -165,7 +165,7 @@ void DecideAll(const std::vector<TFileItem *> &items) {
   const std::size_t half = items.size() / 2;
   const auto later = [&](std::size_t index) { return index >= half && single(index); };
   std::exception_ptr failure, laterFailure;
-  std::size_t failed = items.size(), laterFailed = items.size();
+  std::size_t laterFailed = items.size();
   std::thread helper;
   if (items.size() >= 256 && WorkerCount(0) > 1) {
     try {
@@ -174,15 +174,14 @@ void DecideAll(const std::vector<TFileItem *> &items) {
       // No thread to be had: one decides all.
     }
   }
-  if (helper.joinable()) {
-    failed = DecideInOrder(items, [&](std::size_t index) { return !later(index); }, failure);
+  const bool shared = helper.joinable();
+  std::size_t failed = DecideInOrder(items, [&](std::size_t index) { return !shared || !later(index); }, failure);
+  if (shared) {
     helper.join();
     if (laterFailed < failed) {
       failed = laterFailed;
       failure = laterFailure;
     }
-  } else {
-    failed = DecideInOrder(items, [](std::size_t) { return true; }, failure);
   }
   for (std::size_t index = 0; index < failed; ++index)
     LogDecisions(*items[index]);
