@@ -95,7 +95,8 @@ TResolvedPath ResolvePath(TPersistent& instance, std::string_view path, TPropert
 using TDeferReference = void (*)(void* context, TPersistent& instance, const TPropInfo& prop, const std::string& name);
 
 // Sets prop of instance from a value; a wrong value raises "Invalid property value".
-void SetPropValue(TPersistent& instance, const TPropInfo& prop, const TValueNode& value, TDeferReference defer, void* context);
+void SetPropValue(TPersistent& target, const TPropInfo& prop, const TValueNode& value, TDeferReference defer,
+                  void* context);
 
 void ApplyCollection(TCollection& collection, const TValueNode& value, TDeferReference defer, void* context) {
   if (value.Type != TValueType::vaCollection) detail::InvalidPropertyValue();
@@ -111,51 +112,51 @@ void ApplyCollection(TCollection& collection, const TValueNode& value, TDeferRef
   }
 }
 
-void SetPropValue(TPersistent& instance, const TPropInfo& prop, const TValueNode& value, TDeferReference defer, void* context) {
-  TPersistent* target = &instance;
+void SetPropValue(TPersistent& target, const TPropInfo& prop, const TValueNode& value, TDeferReference defer,
+                  void* context) {
   const TValueType type = value.Type;
   switch (prop.Kind) {
   case TPropKind::String:
-    if (type == TValueType::vaString) return prop.SetStr(*target, value.Str);
-    return prop.SetStr(*target, detail::AnsiStringValue(value));
+    if (type == TValueType::vaString) return prop.SetStr(target, value.Str);
+    return prop.SetStr(target, detail::AnsiStringValue(value));
   case TPropKind::WideString:
-    if (type == TValueType::vaWString) return prop.SetWStr(*target, value.WStr);
+    if (type == TValueType::vaWString) return prop.SetWStr(target, value.WStr);
     if (type != TValueType::vaString) detail::InvalidPropertyValue();
-    return prop.SetWStr(*target, AnsiToWide(value.Str));
+    return prop.SetWStr(target, AnsiToWide(value.Str));
   case TPropKind::Integer:
     if (type != TValueType::vaInt64) detail::InvalidPropertyValue();
-    return prop.SetOrd(*target, value.Int);
+    return prop.SetOrd(target, value.Int);
   case TPropKind::Boolean:
     if (type != TValueType::vaTrue && type != TValueType::vaFalse) detail::InvalidPropertyValue();
-    return prop.SetOrd(*target, type == TValueType::vaTrue ? 1 : 0);
+    return prop.SetOrd(target, type == TValueType::vaTrue ? 1 : 0);
   case TPropKind::Enumeration: {
     const int ordinal = type == TValueType::vaIdent ? prop.Enum->Ordinal(value.Str) : -1;
     if (ordinal < 0) detail::InvalidPropertyValue();
-    return prop.SetOrd(*target, ordinal);
+    return prop.SetOrd(target, ordinal);
   }
   case TPropKind::Set:
     if (type != TValueType::vaSet) detail::InvalidPropertyValue();
-    return prop.SetOrd(*target, SetValue(prop, value));
+    return prop.SetOrd(target, SetValue(prop, value));
   case TPropKind::Float:
     switch (type) {
     case TValueType::vaExtended:
     case TValueType::vaSingle:
-    case TValueType::vaDate: return prop.SetFloat(*target, value.Float);
-    case TValueType::vaCurrency: return prop.SetFloat(*target, static_cast<double>(value.Int) / 10000.0);
-    case TValueType::vaInt64: return prop.SetFloat(*target, static_cast<double>(value.Int));
+    case TValueType::vaDate: return prop.SetFloat(target, value.Float);
+    case TValueType::vaCurrency: return prop.SetFloat(target, static_cast<double>(value.Int) / 10000.0);
+    case TValueType::vaInt64: return prop.SetFloat(target, static_cast<double>(value.Int));
     default: detail::InvalidPropertyValue();
     }
   case TPropKind::Object: {
-    TPersistent* object = prop.GetObj(*target);
+    TPersistent* object = prop.GetObj(target);
     auto* collection = dynamic_cast<TCollection*>(object);
     if (!collection) detail::InvalidPropertyValue();
     return ApplyCollection(*collection, value, defer, context);
   }
   case TPropKind::Reference:
-    if (type == TValueType::vaNil) return prop.SetObj(*target, nullptr);
+    if (type == TValueType::vaNil) return prop.SetObj(target, nullptr);
     if (type != TValueType::vaIdent) detail::InvalidPropertyValue();
-    return defer(context, *target, prop, value.Str);
-  case TPropKind::Custom: return prop.ReadCustom(*target, value);
+    return defer(context, target, prop, value.Str);
+  case TPropKind::Custom: return prop.ReadCustom(target, value);
   }
 }
 

@@ -210,7 +210,8 @@ const char* UnreadBytes(TStream& input, std::size_t& size) {
   if (typeid(input) == typeid(TReadOnlyMemoryStream)) bytes = static_cast<const TReadOnlyMemoryStream&>(input).Bytes();
   else if (typeid(input) == typeid(TMemoryStream)) bytes = static_cast<const TMemoryStream&>(input).Bytes();
   else return nullptr;
-  const auto at = static_cast<std::size_t>(std::clamp<std::int64_t>(input.Position(), 0, static_cast<std::int64_t>(bytes.size())));
+  const auto at =
+      static_cast<std::size_t>(std::clamp<std::int64_t>(input.Position(), 0, static_cast<std::int64_t>(bytes.size())));
   size = bytes.size() - at;
   return bytes.data() + at;
 }

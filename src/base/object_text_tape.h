@@ -1,8 +1,9 @@
 // The events of object blocks held in memory between the syntax pass and the build
 // pass of a configuration read: a flat list of records whose names and strings lie
-// in one character arena, and the distinct property paths, each held once. A sink replaying a block receives the same events, with
-// the same values, as it would from the block's binary object form, and what the
-// binary form cannot hold fails while recording, as writing it would.
+// in one character arena, and the distinct property paths, each held once. A sink
+// replaying a block receives the same events, with the same values, as it would from
+// the block's binary object form, and what the binary form cannot hold fails while
+// recording, as writing it would.
 #pragma once
 
 #include <cstddef>

@@ -144,7 +144,8 @@ TEST(TextParser, ReadsFloatsOfEachTypeWithAPoint) {
 TEST(TextParser, ReadsFloatsAsTheNearestDoubleToTheLastBit) {
   std::vector<std::string> texts = {"0.1", "-0.0", "0.0", "123456789012345.0", "1234567890123456.0", "1e22", "1e23",
                                     "1.5e-22", "1.5e-23", "9007199254740993.0", "0.000001", "2.", "00012.50",
-                                    "999999999999999e22", "1E+022", "2.2250738585072014e-308", "1.7976931348623157E308", "16777217.0", "3.4028235e38"};
+                                    "999999999999999e22", "1E+022", "2.2250738585072014e-308", "1.7976931348623157E308",
+                                    "16777217.0", "3.4028235e38"};
   std::mt19937_64 random(17);
   for (int i = 0; i < 2000; ++i) {
     std::string digits = std::to_string(random() % 1000000000000000000u).substr(0, 1 + random() % 17);
