@@ -106,12 +106,11 @@ public:
     Put(pkcodes::LengthEncode[pkcodes::EndValue].Code, pkcodes::LengthEncode[pkcodes::EndValue].Bits);
   }
 
-  // Writes the pending bits, the last byte padded with zero bits, and the rest of the block.
+  // Writes the pending bits (fewer than 8: Put writes every whole byte), padded with
+  // zero bits, and the rest of the block.
   void Flush() {
-    for (; BitCount > 0; BitCount -= std::min(BitCount, 8u), Bits >>= 8) {
-      Output[Used++] = static_cast<unsigned char>(Bits);
-      if (Used == OutputBlock) WriteBlock(OutputBlock);
-    }
+    if (BitCount > 0) Output[Used++] = static_cast<unsigned char>(Bits);
+    BitCount = 0;
     if (Used > 0) WriteBlock(Used);
   }
 

@@ -63,12 +63,13 @@ public:
   // Called for every literal: a call would cost more than its usual work.
   [[gnu::always_inline]] void Insert(std::uint32_t pos) {
     if (EndPos - pos >= 8) return InsertWhole(pos);
-    TrackRuns(pos);
+    const std::uint64_t steps = Steps(pos);
+    if (EndsRun(steps)) AddRunEndingAt(pos);
     const unsigned char* s = At(pos);
     const std::uint32_t avail = EndPos - pos;
     const std::uint64_t bytes = Load64(s);
     if (avail >= 2) PairHead[Load16(s)] = static_cast<std::uint16_t>(pos);
-    if (avail < 3 || IsRun3(bytes)) return;
+    if (avail < 3 || InRun(steps)) return;
     AddToChain(Head3, Chain3, ChainHash<3>(bytes), pos);
     if (avail >= 6) AddToChain(Head6, Chain6, ChainHash<6>(bytes), pos);
   }
@@ -138,14 +139,11 @@ private:
 
   // Insert for a position with 8 bytes of input.
   [[gnu::always_inline]] void InsertWhole(std::uint32_t pos) {
-    const unsigned char* s = At(pos);
-    // Byte k of steps is zero where the bytes at pos + k - 3 and pos + k - 2 are equal.
-    const std::uint64_t before = Load64(s - MinRun);
-    const std::uint64_t steps = before ^ (before >> 8);
-    if ((steps & 0xFFFF) == 0 && (steps & 0xFF0000) != 0) AddRunEndingAt(pos);
-    const std::uint64_t bytes = Load64(s);
+    const std::uint64_t steps = Steps(pos);
+    if (EndsRun(steps)) AddRunEndingAt(pos);
+    const std::uint64_t bytes = Load64(At(pos));
     PairHead[bytes & 0xFFFF] = static_cast<std::uint16_t>(pos);
-    if ((steps & 0xFFFF000000) == 0) return; // run interiors are found through the run lists
+    if (InRun(steps)) return; // run interiors are found through the run lists
     AddToChain(Head3, Chain3, ChainHash<3>(bytes), pos);
     AddToChain(Head6, Chain6, ChainHash<6>(bytes), pos);
   }
@@ -157,11 +155,16 @@ private:
     head[hash] = static_cast<std::uint16_t>(pos);
   }
 
-  // Records a run of MinRun or more equal bytes when the byte at pos ends it.
-  void TrackRuns(std::uint32_t pos) {
-    const unsigned char* s = At(pos);
-    if (IsRun3(Load32(s - MinRun)) && s[0] != s[-1]) AddRunEndingAt(pos);
+  // Byte k is zero where the bytes at pos + k - 3 and pos + k - 2 are equal (one load
+  // for both run tests; the bytes past the input are the window's zeroed slack).
+  std::uint64_t Steps(std::uint32_t pos) const {
+    const std::uint64_t before = Load64(At(pos) - MinRun);
+    return before ^ (before >> 8);
   }
+  // The byte at pos ends a run of MinRun or more equal bytes.
+  static bool EndsRun(std::uint64_t steps) { return (steps & 0xFFFF) == 0 && (steps & 0xFF0000) != 0; }
+  // The bytes at pos, pos + 1 and pos + 2 are equal (needs 3 bytes of input).
+  static bool InRun(std::uint64_t steps) { return (steps & 0xFFFF000000) == 0; }
   // The rare end of a run, out of the insert loops; its start is looked for here.
   [[gnu::noinline]] void AddRunEndingAt(std::uint32_t pos) {
     const unsigned char* s = At(pos);
