@@ -76,12 +76,13 @@ public:
   void SelectFiles(const std::vector<std::string> &list);
   void ReadSourceInfoAll();
   void ConvertAll();
+  // Every file item of the configuration, in order.
+  std::vector<TFileItem *> FileItems() const;
 
 private:
   void ResolveAskedPath();
   void ApplyComponentChoice();
   void LoadMediumHashes();
-  std::vector<TFileItem *> FileItems() const;
 };
 
 // The path of the current run configuration, kept process-wide by the run driver.

@@ -84,7 +84,15 @@ struct TOpenedSize {
 };
 thread_local TOpenedSize OpenedSize;
 
+// A handle just made: a size noted for an earlier file of the same number is gone
+// (that file may have been closed on another thread, which cannot clear this one's
+// note).
+void ForgetOpenedSize(int fd) {
+  if (fd == OpenedSize.Handle) OpenedSize.Handle = InvalidFileHandle;
+}
+
 FileHandle Opened(int fd) {
+  ForgetOpenedSize(fd);
   if (fd >= 0) return fd;
   posix::FailErrno(errno);
   return InvalidFileHandle;
@@ -166,6 +174,7 @@ FileHandle FileCreateNameless(const std::string& path) {
     posix::FailErrno(errno);
     return InvalidFileHandle;
   }
+  ForgetOpenedSize(fd);
   NamelessFiles().Add(fd, path, host);
   return fd;
 }

@@ -133,9 +133,7 @@ void TInstallManager::Execute() {
   AddBookCards();
   // Before the medium is touched: every name must stay inside the image, and every
   // file that will be replaced must be writable.
-  std::vector<TFileItem *> items;
-  for (TComponent *c : files.ComponentList())
-    if (auto *item = dynamic_cast<TFileItem *>(c)) items.push_back(item);
+  const std::vector<TFileItem *> items = files.FileItems();
   for (TFileItem *item : items)
     TStagedFiles::CheckWritable(item->GetItemPath(TItemPathKind::ImageFile));
   TStagedFiles::CheckWritable(ConfigFileName);

@@ -74,13 +74,14 @@ void RunOrderedJobs(std::size_t count, unsigned workers, const std::function<voi
   const std::size_t threadCount = std::min<std::size_t>(WorkerCount(workers), count);
   TOrderedJobs jobs(count, job);
   std::vector<std::thread> threads;
-  for (std::size_t t = 0; t < threadCount && threadCount > 1; ++t) {
-    try {
-      threads.emplace_back([&] { jobs.Work(); });
-    } catch (const std::system_error &) {
-      break; // the threads there are do the work
+  if (threadCount > 1)
+    for (std::size_t t = 0; t < threadCount; ++t) {
+      try {
+        threads.emplace_back([&] { jobs.Work(); });
+      } catch (const std::system_error &) {
+        break; // the threads there are do the work
+      }
     }
-  }
   if (threads.empty()) {
     for (std::size_t index = 0; index < count; ++index) {
       step();
