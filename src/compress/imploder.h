@@ -55,32 +55,33 @@ public:
   }
 
   // The first history bytes the read procedure gives are only looked back at: the
-  // parse begins after them, at input offset first + history.
+  // parse begins after them, at input offset first + history (the parse inserts them).
   void SkipHistory(std::uint64_t first, std::uint32_t history) {
     Base = first;
     Pos = FillLookahead(Origin + history);
-    Finder.InsertRange(Origin, std::min(Pos, Finder.End()));
   }
 
   // Parses until the input ends or stop(offset, bit) says so at a token boundary:
   // offset counts input bytes from the stream's first one, bit the output bits so far.
   template <class TStop> void Parse(TStop&& stop) {
     std::uint32_t pos = Pos;
-    std::uint32_t end = Finder.End(); // kept here: the stores of the parse would make the compiler reload it
+    // Kept here: the stores of the parse would make the compiler reload them.
+    std::uint32_t end = Finder.End();
+    std::uint32_t inserted = Finder.Inserted();
     for (;;) {
       if (pos + Lookahead > end && !InputEnded) {
         pos = FillLookahead(pos);
         end = Finder.End();
+        inserted = Finder.Inserted();
       }
       if (pos >= end || stop(Base + (pos - Origin), OutputBits())) break;
-      Finder.Prefetch(pos + 1); // the next search is there, or at the end of a match
+      // This position and the next one (the look-ahead's) are searched.
+      if (pos + 2 > inserted) inserted = Finder.InsertBeyond(pos, InputEnded);
       const TMatch match = Finder.Find(pos, Cap(pos, end));
       if (!Usable(match)) {
-        Literal(pos);
-        Finder.Insert(pos++);
+        Literal(pos++);
         continue;
       }
-      Finder.Insert(pos);
       if (match.Length <= LazyMaxLength) {
         // The next position wins with a longer match, unless it is just one byte
         // longer and this one is near.
@@ -91,8 +92,6 @@ public:
         }
       }
       Repetition(match);
-      Finder.Prefetch(pos + match.Length);
-      Finder.InsertRange(pos + 1, pos + match.Length);
       pos += match.Length;
     }
     Pos = pos;

@@ -15,15 +15,28 @@ void TMatchFinder::Reset(std::uint32_t dictSize) {
   EndPos = Origin;
   DataStart = Origin;
   NextSlot = 0;
+  Listed = 0;
+  InsertedEnd = Origin;
   std::memset(PairHead, 0, sizeof PairHead);
   std::memset(Head3, 0, sizeof Head3);
   std::memset(Head6, 0, sizeof Head6);
   std::memset(Chain3, 0, sizeof Chain3);
   std::memset(Chain6, 0, sizeof Chain6);
+  std::memset(PairChain, 0, sizeof PairChain);
   std::memset(RunHead, 0, sizeof RunHead);
   std::memset(FollowHead, 0, sizeof FollowHead);
   std::memset(Runs, 0, sizeof Runs);
   std::memset(Data, 0, Origin); // no run reaches back before the input
+}
+
+std::uint32_t TMatchFinder::InsertBeyond(std::uint32_t pos, bool inputEnded) {
+  ListRunsBefore(pos); // so that the runs waiting never fill the slots
+  const std::uint32_t whole = std::min(pos + InsertAhead, EndPos - 7);
+  for (; InsertedEnd < whole; ++InsertedEnd) InsertWhole(InsertedEnd);
+  if (inputEnded)
+    for (const std::uint32_t to = std::min(pos + InsertAhead, EndPos); InsertedEnd < to; ++InsertedEnd)
+      Insert(InsertedEnd);
+  return InsertedEnd;
 }
 
 std::uint32_t TMatchFinder::Slide(std::uint32_t pos) {
@@ -32,12 +45,14 @@ std::uint32_t TMatchFinder::Slide(std::uint32_t pos) {
   if (shift == 0) return 0;
   std::memmove(Data, Data + shift, EndPos + Slack - shift);
   EndPos -= shift;
+  InsertedEnd -= shift;
   DataStart = DataStart > shift ? DataStart - shift : 0;
   Rebase(PairHead, shift);
   Rebase(Head3, shift);
   Rebase(Head6, shift);
   Rebase(Chain3, shift);
   Rebase(Chain6, shift);
+  Rebase(PairChain, shift);
   for (TRun& r : Runs) {
     r.Start = static_cast<std::uint16_t>(r.Start > shift ? r.Start - shift : 0);
     r.End = static_cast<std::uint16_t>(r.End > shift ? r.End - shift : 0);

@@ -11,8 +11,11 @@
 //   length equals the searched one can match past the run, so each run is one
 //   candidate (this keeps zero-filled binaries from visiting every position of
 //   every run); run interiors stay out of the chains;
-// - the nearest 2-byte match comes from a table of the last position of every byte
-//   pair.
+// - the nearest 2-byte match comes from a chain of every byte pair.
+// Positions are inserted ahead of the parse, in batches: a position's link in each
+// chain is the nearest earlier position of its prefix, the first candidate of a
+// search there, so that a search needs no hash and no table other than the chains,
+// and the inserting is a loop of its own with no branch on the parse's decisions.
 // Positions are indices into the input window, kept below 65536 by sliding the
 // window and all stored positions down together; 0 means "none" and is never inside
 // the dictionary window because real positions start above it.
@@ -35,9 +38,11 @@ inline constexpr std::uint32_t Origin = MaxDict + 8;   // first real position
 inline constexpr std::uint32_t WindowSize = 65536;     // positions fit 16 bits
 inline constexpr std::uint32_t Slack = 16;             // word loads may read this far past the end
 // Chain links, indexed by position modulo this: a position's link is overwritten only
-// when the position a dictionary later is inserted, after the last search that can
-// reach it.
-inline constexpr std::uint32_t ChainSize = MaxDict;
+// when the position ChainSize later is inserted, and positions are inserted at most
+// InsertAhead past the parse, so the links of the window behind a search stay.
+inline constexpr std::uint32_t ChainSize = 2 * MaxDict;
+inline constexpr std::uint32_t InsertAhead = MaxDict / 2;
+static_assert(InsertAhead + MaxDict < ChainSize);
 
 struct TMatch {
   std::uint32_t Length = 0;
@@ -59,41 +64,16 @@ public:
   // number of positions everything moved by.
   std::uint32_t Slide(std::uint32_t pos);
 
-  // Every position must be inserted in order, each before any search at a later one.
-  // Called for every literal: a call would cost more than its usual work.
-  [[gnu::always_inline]] void Insert(std::uint32_t pos) {
-    if (EndPos - pos >= 8) return InsertWhole(pos);
-    const std::uint64_t steps = Steps(pos);
-    if (EndsRun(steps)) AddRunEndingAt(pos);
-    const unsigned char* s = At(pos);
-    const std::uint32_t avail = EndPos - pos;
-    const std::uint64_t bytes = Load64(s);
-    if (avail >= 2) PairHead[Load16(s)] = static_cast<std::uint16_t>(pos);
-    if (avail < 3 || InRun(steps)) return;
-    AddToChain(Head3, Chain3, ChainHash<3>(bytes), pos);
-    if (avail >= 6) AddToChain(Head6, Chain6, ChainHash<6>(bytes), pos);
-  }
-  // The parse's hot calls are inlined alike in every parse loop, also where the
-  // compiler's budget would leave them out of a larger one.
-  [[gnu::always_inline]] void InsertRange(std::uint32_t from, std::uint32_t to) {
-    if (to + 7 > EndPos) {
-      for (; from < to; ++from) Insert(from);
-      return;
-    }
-    for (; from < to; ++from) InsertWhole(from);
-  }
-
-  // Asks for the chain heads that a search at pos begins with ahead of the search:
-  // the heads are too many to stay in the nearest cache, and the search waits for them.
-  void Prefetch(std::uint32_t pos) const {
-    const std::uint64_t bytes = Load64(At(pos));
-    __builtin_prefetch(&Head3[ChainHash<3>(bytes)]);
-    __builtin_prefetch(&Head6[ChainHash<6>(bytes)]);
-  }
+  // Positions before this one are inserted; a search needs its position inserted.
+  std::uint32_t Inserted() const { return InsertedEnd; }
+  // Inserts the positions up to InsertAhead past pos that have all the input their
+  // chains need (8 bytes), or, once the input has ended, all up to the end.
+  // Returns the new Inserted().
+  std::uint32_t InsertBeyond(std::uint32_t pos, bool inputEnded);
 
   // The longest match at pos, at most cap bytes long (cap <= End() - pos), nearest
   // among equals. Length 0 when there is none of 2 bytes.
-  [[gnu::always_inline]] TMatch Find(std::uint32_t pos, std::uint32_t cap) const {
+  [[gnu::always_inline]] TMatch Find(std::uint32_t pos, std::uint32_t cap) {
     if (cap < 2) return {};
     if (cap >= 3) {
       const std::uint32_t run = RunLength(pos, cap);
@@ -102,10 +82,10 @@ public:
         if (m.Length >= MinRun) return m;
       } else {
         if (cap >= 6) {
-          const TMatch m = Longest<6>(Head6, Chain6, pos, cap);
+          const TMatch m = Longest<6>(Chain6, pos, cap);
           if (m.Length >= 6) return m;
         }
-        const TMatch m = Longest<3>(Head3, Chain3, pos, std::min(cap, 5u));
+        const TMatch m = Longest<3>(Chain3, pos, std::min(cap, 5u));
         if (m.Length >= 3) return m;
       }
     }
@@ -113,11 +93,11 @@ public:
   }
 
   // Whether some match at pos is at least length (3 or more, within the cap) long.
-  [[gnu::always_inline]] bool HasMatch(std::uint32_t pos, std::uint32_t length) const {
+  [[gnu::always_inline]] bool HasMatch(std::uint32_t pos, std::uint32_t length) {
     const std::uint32_t run = RunLength(pos, length);
     if (run >= MinRun) return FindAfterRuns(pos, run, length).Length >= length;
-    if (length >= 6) return Longest<6>(Head6, Chain6, pos, length, length).Length >= length;
-    return Longest<3>(Head3, Chain3, pos, length, length).Length >= length;
+    if (length >= 6) return Longest<6>(Chain6, pos, length, length).Length >= length;
+    return Longest<3>(Chain3, pos, length, length).Length >= length;
   }
 
 private:
@@ -125,7 +105,10 @@ private:
   static constexpr std::uint32_t ShortReach = 256; // farthest distance of a 2-byte repetition
   // Wide heads: a chain that mixes prefixes costs a visit per foreign candidate.
   static constexpr std::uint32_t ChainHashBits = 16;
-  static constexpr std::uint32_t RunSlots = 4096; // more than the runs of MinRun bytes that fit a window
+  // More than the runs (MinRun bytes each at least) that fit a window and the
+  // positions inserted ahead of a search, listed or waiting.
+  static constexpr std::uint32_t RunSlots = 4096;
+  static_assert(RunSlots > (MaxDict + 2 * InsertAhead) / MinRun);
   static constexpr std::uint32_t FollowHashBits = 12;
 
   struct TRun {
@@ -137,15 +120,28 @@ private:
     unsigned char Follow;     // the byte at End
   };
 
-  // Insert for a position with 8 bytes of input.
+  // Every position is inserted in order; one with 8 bytes of input here, the
+  // others, at the end of the input, by Insert.
   [[gnu::always_inline]] void InsertWhole(std::uint32_t pos) {
     const std::uint64_t steps = Steps(pos);
     if (EndsRun(steps)) AddRunEndingAt(pos);
     const std::uint64_t bytes = Load64(At(pos));
-    PairHead[bytes & 0xFFFF] = static_cast<std::uint16_t>(pos);
+    AddToChain(PairHead, PairChain, bytes & 0xFFFF, pos);
     if (InRun(steps)) return; // run interiors are found through the run lists
     AddToChain(Head3, Chain3, ChainHash<3>(bytes), pos);
     AddToChain(Head6, Chain6, ChainHash<6>(bytes), pos);
+  }
+  void Insert(std::uint32_t pos) {
+    if (EndPos - pos >= 8) return InsertWhole(pos);
+    const std::uint64_t steps = Steps(pos);
+    if (EndsRun(steps)) AddRunEndingAt(pos);
+    const unsigned char* s = At(pos);
+    const std::uint32_t avail = EndPos - pos;
+    const std::uint64_t bytes = Load64(s);
+    if (avail >= 2) AddToChain(PairHead, PairChain, Load16(s), pos);
+    if (avail < 3 || InRun(steps)) return;
+    AddToChain(Head3, Chain3, ChainHash<3>(bytes), pos);
+    if (avail >= 6) AddToChain(Head6, Chain6, ChainHash<6>(bytes), pos);
   }
 
   static bool IsRun3(std::uint64_t bytes) { return ((bytes ^ (bytes >> 8)) & 0xFFFF) == 0; }
@@ -178,7 +174,7 @@ private:
   // The nearest 2-byte match, if it is near enough to be used (a farther one would
   // be sent as a literal all the same).
   TMatch FindPair(std::uint32_t pos) const {
-    const std::uint32_t q = PairHead[Load16(At(pos))];
+    const std::uint32_t q = PairChain[pos % ChainSize];
     return pos - q <= ShortReach ? TMatch{2, pos - q} : TMatch{};
   }
 
@@ -221,13 +217,12 @@ private:
   // (Prefix or more) long, length 0 if there is none: candidates are tested at that
   // length from the first on.
   template <std::uint32_t Prefix>
-  TMatch Longest(const std::uint16_t* head, const std::uint16_t* chain, std::uint32_t pos, std::uint32_t cap,
-                 std::uint32_t atLeast = Prefix) const {
+  TMatch Longest(const std::uint16_t* chain, std::uint32_t pos, std::uint32_t cap, std::uint32_t atLeast = Prefix) const {
     constexpr std::uint64_t PrefixMask = ~std::uint64_t{0} >> (64 - 8 * Prefix);
     const unsigned char* s = At(pos);
     const std::uint64_t prefix = Load64(s) & PrefixMask;
     TMatch best{atLeast - 1, 0};
-    for (std::uint32_t q = head[ChainHash<Prefix>(prefix)]; pos - q <= Dict; q = chain[q % ChainSize]) {
+    for (std::uint32_t q = chain[pos % ChainSize]; pos - q <= Dict; q = chain[q % ChainSize]) {
       const unsigned char* t = At(q);
       // A longer match must agree at the best length, and every candidate on the
       // prefix (hash chains mix prefixes).
@@ -245,7 +240,8 @@ private:
   // The string at pos begins with run bytes equal to s[0] (the run is cut at cap).
   // Inside a run of the same byte, only the position with exactly run bytes left
   // can match past the run, and only if the run is followed by the same byte.
-  TMatch FindAfterRuns(std::uint32_t pos, std::uint32_t run, std::uint32_t cap) const {
+  TMatch FindAfterRuns(std::uint32_t pos, std::uint32_t run, std::uint32_t cap) {
+    ListRunsBefore(pos);
     const unsigned char* s = At(pos);
     const unsigned char byte = s[0];
     const std::uint32_t windowStart = pos - Dict;
@@ -297,24 +293,36 @@ private:
     return ((byte << 8 | follow) * 2654435761u) >> (32 - FollowHashBits);
   }
 
+  // Runs are found as the positions after them are inserted, ahead of the parse, and
+  // wait in their slots (in the order they end) until a search after them lists them.
   void AddRun(unsigned char byte, unsigned char follow, std::uint32_t start, std::uint32_t end) {
-    TRun& r = Runs[NextSlot];
-    const std::uint32_t hash = FollowHash(byte, follow);
-    r = {static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(end), RunHead[byte], FollowHead[hash], byte,
-         follow};
-    RunHead[byte] = FollowHead[hash] = static_cast<std::uint16_t>(NextSlot + 1);
+    Runs[NextSlot] = {static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(end), 0, 0, byte, follow};
     NextSlot = (NextSlot + 1) % RunSlots;
+  }
+
+  // Lists the waiting runs that ended before pos.
+  void ListRunsBefore(std::uint32_t pos) {
+    for (; Listed != NextSlot && Runs[Listed].End < pos; Listed = (Listed + 1) % RunSlots) {
+      TRun& r = Runs[Listed];
+      const std::uint32_t hash = FollowHash(r.Byte, r.Follow);
+      r.PrevByte = RunHead[r.Byte];
+      r.PrevFollow = FollowHead[hash];
+      RunHead[r.Byte] = FollowHead[hash] = static_cast<std::uint16_t>(Listed + 1);
+    }
   }
 
   std::uint32_t Dict = MaxDict;
   std::uint32_t EndPos = Origin;
   std::uint32_t DataStart = Origin; // first position holding input
   std::uint32_t NextSlot = 0;
+  std::uint32_t Listed = 0; // the first slot of a run not yet listed
+  std::uint32_t InsertedEnd = Origin;
   std::uint16_t PairHead[1u << 16];
   std::uint16_t Head3[1u << ChainHashBits];
   std::uint16_t Head6[1u << ChainHashBits];
   std::uint16_t Chain3[ChainSize];
   std::uint16_t Chain6[ChainSize];
+  std::uint16_t PairChain[ChainSize];
   std::uint16_t RunHead[256];
   std::uint16_t FollowHead[1u << FollowHashBits];
   TRun Runs[RunSlots];
