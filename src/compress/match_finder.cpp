@@ -32,11 +32,12 @@ void TMatchFinder::Reset(std::uint32_t dictSize) {
 std::uint32_t TMatchFinder::InsertBeyond(std::uint32_t pos, bool inputEnded) {
   ListRunsBefore(pos); // so that the runs waiting never fill the slots
   const std::uint32_t whole = std::min(pos + InsertAhead, EndPos - 7);
-  for (; InsertedEnd < whole; ++InsertedEnd) InsertWhole(InsertedEnd);
+  std::uint32_t next = InsertedEnd; // a local: the stores to the tables would make the compiler write it back
+  for (; next + 4 <= whole; next += 4) InsertFour(next);
+  for (; next < whole; ++next) InsertWhole(next);
   if (inputEnded)
-    for (const std::uint32_t to = std::min(pos + InsertAhead, EndPos); InsertedEnd < to; ++InsertedEnd)
-      Insert(InsertedEnd);
-  return InsertedEnd;
+    for (const std::uint32_t to = std::min(pos + InsertAhead, EndPos); next < to; ++next) Insert(next);
+  return InsertedEnd = next;
 }
 
 std::uint32_t TMatchFinder::Slide(std::uint32_t pos) {

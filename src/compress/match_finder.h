@@ -128,6 +128,25 @@ private:
     const std::uint64_t bytes = Load64(At(pos));
     AddToChain(PairHead, PairChain, bytes & 0xFFFF, pos);
     if (InRun(steps)) return; // run interiors are found through the run lists
+    AddToChains(bytes, pos);
+  }
+  // Inserts 4 positions with 8 bytes of input. Where no two pairs of neighbouring
+  // bytes in a row from 3 bytes before the first are pairs of equal bytes, none of
+  // them ends a run or lies inside one, and the tests for runs are left out.
+  [[gnu::always_inline]] void InsertFour(std::uint32_t pos) {
+    const unsigned char* s = At(pos);
+    // Byte k is zero where the bytes at pos + k - 3 and pos + k - 2 are equal.
+    if (HasZerosInARow(Load64(s - MinRun) ^ Load64(s - MinRun + 1))) {
+      for (std::uint32_t k = 0; k < 4; ++k) InsertWhole(pos + k);
+      return;
+    }
+    for (std::uint32_t k = 0; k < 4; ++k) {
+      const std::uint64_t bytes = Load64(At(pos + k));
+      AddToChain(PairHead, PairChain, bytes & 0xFFFF, pos + k);
+      AddToChains(bytes, pos + k);
+    }
+  }
+  [[gnu::always_inline]] void AddToChains(std::uint64_t bytes, std::uint32_t pos) {
     AddToChain(Head3, Chain3, ChainHash<3>(bytes), pos);
     AddToChain(Head6, Chain6, ChainHash<6>(bytes), pos);
   }
@@ -156,6 +175,13 @@ private:
   std::uint64_t Steps(std::uint32_t pos) const {
     const std::uint64_t before = Load64(At(pos) - MinRun);
     return before ^ (before >> 8);
+  }
+  // Whether two bytes in a row of v are zero (a byte is zero where its high bit stays
+  // clear in the sum, which carries from no byte into the next).
+  static bool HasZerosInARow(std::uint64_t v) {
+    constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7Full;
+    const std::uint64_t zero = ~(((v & Low7) + Low7) | v | Low7);
+    return (zero & zero >> 8) != 0;
   }
   // The byte at pos ends a run of MinRun or more equal bytes.
   static bool EndsRun(std::uint64_t steps) { return (steps & 0xFFFF) == 0 && (steps & 0xFF0000) != 0; }
