@@ -1,12 +1,26 @@
 #include "compress/match_finder.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace run::implode {
 
 namespace {
-// Positions before the shift become 0, "none" (a saturating subtraction).
+// Positions before the shift become 0, "none": a saturating subtraction, which the
+// compiler does not find by itself in any form of the plain loop.
 template <std::size_t N> void Rebase(std::uint16_t (&positions)[N], std::uint32_t shift) {
+#if defined(__SSE2__)
+  static_assert(N % 8 == 0);
+  const __m128i by = _mm_set1_epi16(static_cast<short>(shift));
+  for (std::size_t i = 0; i < N; i += 8) {
+    auto* p = reinterpret_cast<__m128i*>(positions + i);
+    _mm_storeu_si128(p, _mm_subs_epu16(_mm_loadu_si128(p), by));
+  }
+#else
   const auto by = static_cast<std::uint16_t>(shift);
   for (std::uint16_t& p : positions) p = static_cast<std::uint16_t>(p - std::min(p, by));
+#endif
 }
 } // namespace
 
