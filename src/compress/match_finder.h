@@ -140,11 +140,16 @@ private:
       for (std::uint32_t k = 0; k < 4; ++k) InsertWhole(pos + k);
       return;
     }
-    for (std::uint32_t k = 0; k < 4; ++k) {
-      const std::uint64_t bytes = Load64(At(pos + k));
-      AddToChain(PairHead, PairChain, bytes & 0xFFFF, pos + k);
-      AddToChains(bytes, pos + k);
-    }
+    // Written out four times: the compiler leaves a loop of four rolled.
+    InsertOutsideRuns(pos);
+    InsertOutsideRuns(pos + 1);
+    InsertOutsideRuns(pos + 2);
+    InsertOutsideRuns(pos + 3);
+  }
+  [[gnu::always_inline]] void InsertOutsideRuns(std::uint32_t pos) {
+    const std::uint64_t bytes = Load64(At(pos));
+    AddToChain(PairHead, PairChain, bytes & 0xFFFF, pos);
+    AddToChains(bytes, pos);
   }
   [[gnu::always_inline]] void AddToChains(std::uint64_t bytes, std::uint32_t pos) {
     AddToChain(Head3, Chain3, ChainHash<3>(bytes), pos);
