@@ -80,7 +80,7 @@ public:
       if (run >= MinRun) {
         const TMatch m = FindAfterRuns(pos, run, cap);
         if (m.Length >= MinRun) return m;
-      } else {
+      } else if (pos - Chain3[pos % ChainSize] <= Dict) { // else no match of 3 bytes or more
         if (cap >= 6) {
           const TMatch m = Longest<6>(Chain6, pos, cap);
           if (m.Length >= 6) return m;
