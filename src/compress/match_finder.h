@@ -255,9 +255,10 @@ private:
     TMatch best{atLeast - 1, 0};
     for (std::uint32_t q = chain[pos % ChainSize]; pos - q <= Dict; q = chain[q % ChainSize]) {
       const unsigned char* t = At(q);
-      // A longer match must agree at the best length, and every candidate on the
-      // prefix (hash chains mix prefixes).
-      if ((Prefix >= 4 || best.Length >= 3) && Load32(t + best.Length - 3) != Load32(s + best.Length - 3)) continue;
+      // A longer match must agree at the best length (a test of its own once that
+      // is past the prefix), and every candidate on the prefix (hash chains mix
+      // prefixes).
+      if (best.Length >= Prefix && Load32(t + best.Length - 3) != Load32(s + best.Length - 3)) continue;
       if ((Load64(t) & PrefixMask) != prefix) continue;
       const std::uint32_t length = CommonLength(t, s, Prefix, cap);
       if (length > best.Length) {
