@@ -223,6 +223,19 @@ TEST(Implode, GivesTheSameBytesAsAPlainReadingOfTheRules) {
     edge.replace(4200, 30, edge, 4091, 30);
     inputs.push_back(edge);
   }
+  {
+    // Short runs of a few bytes between random bytes, over more than the
+    // compressor's window (64 KiB), so that runs are found ahead of the parse and
+    // listed behind it on both sides of the window's slides; some end exactly at a
+    // position the parse searches.
+    std::mt19937 rng(11);
+    std::string runs;
+    while (runs.size() < 90000) {
+      runs.append(1 + rng() % 6, static_cast<char>("\0\0\xFF a"[rng() % 5]));
+      runs += RandomBytes(rng() % 12, 256, rng());
+    }
+    inputs.push_back(runs);
+  }
   for (const std::string& input : inputs)
     for (int dict : DictSizes) {
       const std::string expected = ReferenceImplode(input, dict);
