@@ -130,8 +130,8 @@ private:
     if (InRun(steps)) return; // run interiors are found through the run lists
     AddToChains(bytes, pos);
   }
-  // Inserts 4 positions with 8 bytes of input. Where no two pairs of neighbouring
-  // bytes in a row from 3 bytes before the first are pairs of equal bytes, none of
+  // Inserts 4 positions with 8 bytes of input. Where no three bytes in a row are
+  // equal from 3 bytes before the first position to 2 bytes after the last, none of
   // them ends a run or lies inside one, and the tests for runs are left out.
   [[gnu::always_inline]] void InsertFour(std::uint32_t pos) {
     const unsigned char* s = At(pos);
