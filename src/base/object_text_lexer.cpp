@@ -330,21 +330,11 @@ const char* Skip(const char* p, std::uint8_t cls) {
 }
 } // namespace
 
-// The 0 byte after the data stops every run of a class.
-void TObjectTextLexer::NextToken() {
+// p is the token's first byte, before LineEnd. The 0 byte after the data stops every
+// run of a class.
+[[gnu::always_inline]] inline void TObjectTextLexer::ScanToken(const char* p) {
   CurrentKeyword = TKeyword::None;
-  const char* p = SkipBlankRun(Text + Pos, Text + LineEnd);
-  const char* lineEnd = Text + LineEnd;
-  Pos = static_cast<std::size_t>(p - Text);
-  if (p == lineEnd) {  // the window's lines are done
-    if (!SkipBlanks()) {
-      TokenStart = Pos;
-      Current = TToken::End;
-      return;
-    }
-    p = Text + Pos;
-  }
-  TokenStart = Pos;
+  Pos = TokenStart = static_cast<std::size_t>(p - Text);
   const char c = *p;
   if (Is(c, cIdentStart)) {
     p = Skip(p + 1, cIdent);
@@ -377,6 +367,29 @@ void TObjectTextLexer::NextToken() {
   Pos = static_cast<std::size_t>(p - Text);
 }
 
+void TObjectTextLexer::NextToken() {
+  const char* p = SkipBlankRun(Text + Pos, Text + LineEnd);
+  const char* lineEnd = Text + LineEnd;
+  Pos = static_cast<std::size_t>(p - Text);
+  if (p == lineEnd) {  // the window's lines are done
+    if (!SkipBlanks()) {
+      TokenStart = Pos;
+      Current = TToken::End;
+      CurrentKeyword = TKeyword::None;
+      return;
+    }
+    p = Text + Pos;
+  }
+  ScanToken(p);
+}
+
+bool TObjectTextLexer::NextTokenOnLine() {
+  const char* p = SkipBlankRun(Text + Pos, Text + LineEnd);
+  if (p == Text + LineEnd) return false;
+  ScanToken(p);
+  return true;
+}
+
 void TObjectTextLexer::SymbolExpected(char c) { throw EParserError(Format("''%s'' expected", std::string(1, c))); }
 
 void TObjectTextLexer::KeywordExpected(TKeyword keyword) {
@@ -394,6 +407,31 @@ bool TObjectTextLexer::PassSymbol(char c) {
   const char* p = SkipBlankRun(Text + Pos, Text + LineEnd);
   if (p == Text + LineEnd || *p != c) return false;
   Pos = static_cast<std::size_t>(p + 1 - Text);
+  return true;
+}
+
+const char* TObjectTextLexer::NextOnLine(std::size_t from) const {
+  const char* p = SkipBlankRun(Text + from, Text + LineEnd);
+  return p == Text + LineEnd ? nullptr : p;
+}
+
+bool TObjectTextLexer::PlainName(std::string_view& name) {
+  JoinDottedName();
+  const char* next = NextOnLine(Pos);
+  if (Pos - TokenStart > 255 || !next || *next == '.') return false;
+  name = TokenText();
+  return true;
+}
+
+bool TObjectTextLexer::PlainString(std::string_view& bytes) {
+  if (Text[Pos] != '\'') return false;
+  std::size_t end = Pos + 1;
+  while (!Is(Text[end], cStringStop)) ++end;
+  if (Text[end] != '\'' || Text[end + 1] == '\'' || Text[end + 1] == '#') return false;
+  const char* next = NextOnLine(end + 1);
+  if (!next || *next == '+') return false;
+  bytes = {Text + Pos + 1, end - Pos - 1};
+  Pos = end + 1;
   return true;
 }
 

@@ -25,6 +25,9 @@ public:
 
   // Moves to the next token. A string token is only recognised: ReadString decodes it.
   void NextToken();
+  // The same when the next token starts within the window's lines; otherwise stays
+  // and returns false. The text of the tokens before it then stays where it lies.
+  bool NextTokenOnLine();
   TToken Token() const { return Current; }
   // Input positions of the current token's start and end.
   std::int64_t TokenPos() const { return BufferPos + static_cast<std::int64_t>(TokenStart); }
@@ -52,6 +55,15 @@ public:
   void JoinDottedName() {
     if (Current == TToken::Identifier && Text[Pos] == '.') JoinDots();
   }
+  // With an identifier current: the name it spells with its directly dotted parts,
+  // when it is one of a value and the value ends there: no blanks and `.` follow on
+  // its line, and the line goes on in the window. Otherwise false: the value is left
+  // to the general reading, which also raises the errors.
+  bool PlainName(std::string_view& name);
+  // With a string token current: when it is one quoted run without doubled quotes or
+  // escapes, which no `+` follows on its line, its bytes, and moves past it (NextToken
+  // reads the token after it). Otherwise false, and nothing moves.
+  bool PlainString(std::string_view& bytes);
   std::int64_t Integer() const;
   // The float token as vaExtended, vaSingle, vaCurrency or vaDate.
   void Float(TValueNode& value) const;
@@ -72,6 +84,10 @@ private:
   [[noreturn]] static void SymbolExpected(char c);
   [[noreturn]] static void KeywordExpected(TKeyword keyword);
   void JoinDots();
+  void ScanToken(const char* p);
+  // The first byte of the line's remaining text after blanks that is not a blank,
+  // or null when the window's lines end first.
+  const char* NextOnLine(std::size_t from) const;
   bool Refill();
   bool SkipBlanks();
   std::string_view TokenText() const { return {Text + TokenStart, Pos - TokenStart}; }

@@ -146,18 +146,40 @@ void TObjectTape::Property(const std::string& path, const TValueNode& value) {
                        static_cast<std::int64_t>(Arena.size() - start - 1 - path.size())});
     return;
   }
-  // Only what the binary form keeps of the value: a single's float, an integer's
-  // number, a string's bytes.
+  AddSimple(pathId, value);
+}
+
+bool TObjectTape::PlainProperty(std::string_view path, const TValueNode& value) {
+  if (!IsSimple(value)) return false;
+  const std::uint32_t pathId = PathId(path);
+  if (Paths[pathId].Raw) RawBlocks.back() = true;
+  AddSimple(pathId, value);
+  return true;
+}
+
+// Only what the binary form keeps of the value: a single's float, an integer's
+// number, a string's bytes.
+void TObjectTape::AddSimple(std::uint32_t pathId, const TValueNode& value) {
   using enum TValueType;
   const TValueType type = value.Type;
   std::int64_t number = type == vaInt64 || type == vaCurrency ? value.Int : 0;
   if (type == vaSingle) number = std::bit_cast<std::int64_t>(static_cast<double>(static_cast<float>(value.Float)));
   if (type == vaExtended || type == vaDate) number = std::bit_cast<std::int64_t>(value.Float);
+  AddSimple(pathId, type, number, value.Str);
+}
+
+void TObjectTape::AddSimple(std::uint32_t pathId, TValueType type, std::int64_t number, std::string_view bytes) {
   if (HasString(type)) {
-    Arena += value.Str;
-    number = static_cast<std::int64_t>(value.Str.size());
+    Arena += bytes;
+    number = static_cast<std::int64_t>(bytes.size());
   }
   Records.push_back({TKind::Simple, type, 0, 0, pathId, number});
+}
+
+void TObjectTape::PlainProperty(std::string_view path, TValueType type, std::int64_t number, std::string_view bytes) {
+  const std::uint32_t pathId = PathId(path);
+  if (Paths[pathId].Raw) RawBlocks.back() = true;
+  AddSimple(pathId, type, number, bytes);
 }
 
 // Each part as its length (one byte for a set member, four for a string) and its bytes.

@@ -28,6 +28,14 @@ public:
   void Property(const std::string& path, const TValueNode& value) override;
   void EndProperties() override {}
   void EndObject() override;
+  // A property the parser read without a value node: a name or a string (vaIdent,
+  // vaString: bytes), or a number or an identifier that has none (vaInt64, vaTrue,
+  // vaFalse, vaNil, vaNull: number), as Property records it. The path holds 1 to 255
+  // bytes and the name 1 to 255 that are no special identifier.
+  void PlainProperty(std::string_view path, TValueType type, std::int64_t number, std::string_view bytes = {});
+  // The same for a value in a node when it is of the kinds recorded so; otherwise
+  // records nothing and returns false.
+  bool PlainProperty(std::string_view path, const TValueNode& value);
 
   // Replays the next top-level block, in the order recorded, into sink.
   void Replay(TObjectSink& sink);
@@ -68,6 +76,8 @@ private:
   static TKind PartsKind(const TValueNode& value);
   std::uint32_t PathId(std::string_view path);
   std::uint32_t FindPath(std::string_view path);
+  void AddSimple(std::uint32_t pathId, const TValueNode& value);
+  void AddSimple(std::uint32_t pathId, TValueType type, std::int64_t number, std::string_view bytes);
   void AppendParts(TKind kind, std::uint32_t pathId, const TValueNode& value);
   const TValueNode& ReplayParts(const TRecord& r, const char* parts);
   template <class TSink> void ReplayEvents(TSink& sink);
