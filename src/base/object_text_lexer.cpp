@@ -9,6 +9,10 @@
 #include <type_traits>
 #include <typeinfo>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/codepage.h"
 #include "base/float80.h"
 #include "base/format.h"
@@ -235,6 +239,7 @@ bool TObjectTextLexer::Refill() {
   if (Memory) {
     const auto done = static_cast<std::size_t>(BufferPos - StartPos);
     Text = Memory + done;
+    Readable = Memory + MemorySize;
     DataEnd = std::min(MemorySize - done, capacity);
     InputDone = MemorySize - done <= capacity;
     // The stream is left where reading it into the window would have left it.
@@ -242,6 +247,7 @@ bool TObjectTextLexer::Refill() {
   } else {
     std::memmove(Buffer, Text + LineEnd, rest);
     Text = Buffer;
+    Readable = Buffer + sizeof Buffer;
     DataEnd = rest;
     while (!InputDone && DataEnd < capacity) {
       const std::int32_t n = Input.Read(Buffer + DataEnd, static_cast<std::int32_t>(capacity - DataEnd));
@@ -262,6 +268,7 @@ bool TObjectTextLexer::Refill() {
     std::memcpy(Buffer, Text, DataEnd);
     Buffer[DataEnd] = 0;
     Text = Buffer;
+    Readable = Buffer + sizeof Buffer;
   }
   // Editors may put a UTF-8 byte order mark before the text.
   if (BufferPos == StartPos && LineEnd >= 3 && std::memcmp(Text, "\xEF\xBB\xBF", 3) == 0) Pos = TokenStart = 3;
@@ -313,7 +320,7 @@ bool SameKeyword(const char* word, std::string_view keyword) {
 }
 
 // The keyword an identifier spells in any letter case, or None.
-TObjectTextLexer::TKeyword KeywordOf(const char* word, std::size_t length) {
+[[gnu::always_inline]] inline TObjectTextLexer::TKeyword KeywordOf(const char* word, std::size_t length) {
   using enum TObjectTextLexer::TKeyword;
   switch (length) {
   case 3: return SameKeyword(word, "end") ? End : None;
@@ -328,6 +335,30 @@ const char* Skip(const char* p, std::uint8_t cls) {
   while (Is(*p, cls)) ++p;
   return p;
 }
+
+// The first byte from p on that is not one of a name, sixteen at a time while that
+// many can be read before readable: a loop of a byte at a time mostly mispredicts
+// the end of a name.
+const char* SkipName(const char* p, const char* readable) {
+#if defined(__SSE2__)
+  while (readable - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto within = [](__m128i x, char first, char last) {
+      return _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(static_cast<char>(first - 1))),
+                           _mm_cmplt_epi8(x, _mm_set1_epi8(static_cast<char>(last + 1))));
+    };
+    // Bytes of 128 and above are negative here, and no letter once bit 5 is set.
+    const __m128i letter = within(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'z');
+    const __m128i name = _mm_or_si128(_mm_or_si128(letter, within(v, '0', '9')),
+                                      _mm_or_si128(_mm_cmplt_epi8(v, _mm_setzero_si128()),
+                                                   _mm_cmpeq_epi8(v, _mm_set1_epi8('_'))));
+    if (const unsigned stop = ~static_cast<unsigned>(_mm_movemask_epi8(name)) & 0xFFFF)
+      return p + std::countr_zero(stop);
+    p += 16;
+  }
+#endif
+  return Skip(p, cIdent);
+}
 } // namespace
 
 // p is the token's first byte, before LineEnd. The 0 byte after the data stops every
@@ -337,7 +368,7 @@ const char* Skip(const char* p, std::uint8_t cls) {
   Pos = TokenStart = static_cast<std::size_t>(p - Text);
   const char c = *p;
   if (Is(c, cIdentStart)) {
-    p = Skip(p + 1, cIdent);
+    p = SkipName(p + 1, Readable);
     Current = TToken::Identifier;
     CurrentKeyword = KeywordOf(Text + TokenStart, static_cast<std::size_t>(p - (Text + TokenStart)));
   } else if (c == '\'' || c == '#') {
@@ -383,11 +414,17 @@ void TObjectTextLexer::NextToken() {
   ScanToken(p);
 }
 
-bool TObjectTextLexer::NextTokenOnLine() {
-  const char* p = SkipBlankRun(Text + Pos, Text + LineEnd);
-  if (p == Text + LineEnd) return false;
+TObjectTextLexer::TAssignment TObjectTextLexer::TakeAssignment(std::string_view& path) {
+  JoinDottedName();
+  path = Identifier();
+  const char* const end = Text + LineEnd;
+  const char* p = SkipBlankRun(Text + Pos, end);
+  if (p == end || *p != '=') return TAssignment::NoEquals;
+  Pos = static_cast<std::size_t>(p + 1 - Text);
+  p = SkipBlankRun(p + 1, end);
+  if (p == end) return TAssignment::EqualsOnly;
   ScanToken(p);
-  return true;
+  return TAssignment::Value;
 }
 
 void TObjectTextLexer::SymbolExpected(char c) { throw EParserError(Format("''%s'' expected", std::string(1, c))); }
@@ -437,7 +474,7 @@ bool TObjectTextLexer::PlainString(std::string_view& bytes) {
 
 void TObjectTextLexer::JoinDots() {
   const char* p = Text + Pos;
-  while (*p == '.' && Is(p[1], cIdentStart)) p = Skip(p + 2, cIdent);
+  while (*p == '.' && Is(p[1], cIdentStart)) p = SkipName(p + 2, Readable);
   // The 0 byte after the data stops each run; a name does not reach into the
   // incomplete line after LineEnd, as a line break ends it first.
   const auto end = static_cast<std::size_t>(p - Text);

@@ -25,9 +25,12 @@ public:
 
   // Moves to the next token. A string token is only recognised: ReadString decodes it.
   void NextToken();
-  // The same when the next token starts within the window's lines; otherwise stays
-  // and returns false. The text of the tokens before it then stays where it lies.
-  bool NextTokenOnLine();
+  // With an identifier current: takes the property path it begins when no blanks
+  // stand in it (the name with its directly dotted parts, as JoinDottedName), and a
+  // `=` after it on its line. Then moves to the value's first token when that starts
+  // within the window's lines, so that the path's text stays where it lies.
+  enum class TAssignment : std::uint8_t { NoEquals, EqualsOnly, Value };
+  TAssignment TakeAssignment(std::string_view& path);
   TToken Token() const { return Current; }
   // Input positions of the current token's start and end.
   std::int64_t TokenPos() const { return BufferPos + static_cast<std::int64_t>(TokenStart); }
@@ -105,10 +108,13 @@ private:
   TToken Current = TToken::End;
   TKeyword CurrentKeyword = TKeyword::None;
   char FloatType = 0;       // of a float token: 'c', 'd', 's' or 0
-  char Buffer[Window + 2];  // one byte more to tell a too long line, and the 0
+  // One byte more to tell a too long line, and the 0; all set, as names are scanned
+  // several bytes at a time.
+  char Buffer[Window + 2] = {};
   // The window's bytes: in Buffer, or in Memory where they lie; scanning stops at the
   // line break before LineEnd, or at the 0 after the data in Buffer.
   const char* Text = Buffer;
+  const char* Readable = Buffer + sizeof Buffer;  // the end of the bytes around Text
 
   // Of the string being read: whether it is wide, and where #128..#255 went into it
   // while it was narrow.

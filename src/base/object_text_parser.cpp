@@ -44,21 +44,24 @@ void TObjectTextParser::ParseProperty(TObjectSink& sink, int level) {
   sink.Property(Path, Value);
 }
 
-// The name and `=` as ParseAssignedPath takes them, and a plain value on the same
-// line straight onto the tape; the name is a view of the text until a token after
+// The path and `=` as ParseAssignedPath takes them, and a plain value on the same
+// line straight onto the tape; the path is a view of the text until a token after
 // it is read from beyond the window's lines.
 void TObjectTextParser::ParseProperty(TObjectTape& tape, int level) {
-  Lexer.JoinDottedName();
-  const std::string_view name = Lexer.Identifier();
-  if (!Lexer.PassSymbol('=')) {
-    Path.assign(name);
-    ParseRestOfPath(Path);
-  } else if (Lexer.NextTokenOnLine()) {
+  std::string_view name;
+  switch (Lexer.TakeAssignment(name)) {
+  case TObjectTextLexer::TAssignment::Value:
     if (ParsePlainValue(tape, name)) return;
     Path.assign(name);
-  } else {
+    break;
+  case TObjectTextLexer::TAssignment::EqualsOnly:
     Path.assign(name);
     Lexer.NextToken();
+    break;
+  case TObjectTextLexer::TAssignment::NoEquals:
+    Path.assign(name);
+    ParseRestOfPath(Path);
+    break;
   }
   ParseValue(Value, level);
   tape.Property(Path, Value);

@@ -33,11 +33,6 @@ void TObjectTape::BeginObject(const TObjectHeader& header) {
                      static_cast<std::uint32_t>(header.Name.size()), header.Position.value_or(0)});
 }
 
-// The simple values whose record holds the length of a string rather than a number.
-bool TObjectTape::HasString(TValueType type) {
-  return type == TValueType::vaString || type == TValueType::vaBinary || type == TValueType::vaIdent;
-}
-
 // A string, a name or a number that needs no more than its bytes to be told apart.
 bool TObjectTape::IsSimple(const TValueNode& value) {
   using enum TValueType;
@@ -168,19 +163,6 @@ void TObjectTape::AddSimple(std::uint32_t pathId, const TValueNode& value) {
   AddSimple(pathId, type, number, value.Str);
 }
 
-void TObjectTape::AddSimple(std::uint32_t pathId, TValueType type, std::int64_t number, std::string_view bytes) {
-  if (HasString(type)) {
-    Arena += bytes;
-    number = static_cast<std::int64_t>(bytes.size());
-  }
-  Records.push_back({TKind::Simple, type, 0, 0, pathId, number});
-}
-
-void TObjectTape::PlainProperty(std::string_view path, TValueType type, std::int64_t number, std::string_view bytes) {
-  const std::uint32_t pathId = PathId(path);
-  if (Paths[pathId].Raw) RawBlocks.back() = true;
-  AddSimple(pathId, type, number, bytes);
-}
 
 // Each part as its length (one byte for a set member, four for a string) and its bytes.
 void TObjectTape::AppendParts(TKind kind, std::uint32_t pathId, const TValueNode& value) {

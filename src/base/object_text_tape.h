@@ -32,7 +32,11 @@ public:
   // vaString: bytes), or a number or an identifier that has none (vaInt64, vaTrue,
   // vaFalse, vaNil, vaNull: number), as Property records it. The path holds 1 to 255
   // bytes and the name 1 to 255 that are no special identifier.
-  void PlainProperty(std::string_view path, TValueType type, std::int64_t number, std::string_view bytes = {});
+  void PlainProperty(std::string_view path, TValueType type, std::int64_t number, std::string_view bytes = {}) {
+    const std::uint32_t pathId = PathId(path);
+    if (Paths[pathId].Raw) RawBlocks.back() = true;
+    AddSimple(pathId, type, number, bytes);
+  }
   // The same for a value in a node when it is of the kinds recorded so; otherwise
   // records nothing and returns false.
   bool PlainProperty(std::string_view path, const TValueNode& value);
@@ -72,12 +76,21 @@ private:
   };
 
   static bool IsSimple(const TValueNode& value);
-  static bool HasString(TValueType type);
+  // The simple values whose record holds the length of a string rather than a number.
+  static bool HasString(TValueType type) {
+    return type == TValueType::vaString || type == TValueType::vaBinary || type == TValueType::vaIdent;
+  }
   static TKind PartsKind(const TValueNode& value);
   std::uint32_t PathId(std::string_view path);
   std::uint32_t FindPath(std::string_view path);
   void AddSimple(std::uint32_t pathId, const TValueNode& value);
-  void AddSimple(std::uint32_t pathId, TValueType type, std::int64_t number, std::string_view bytes);
+  void AddSimple(std::uint32_t pathId, TValueType type, std::int64_t number, std::string_view bytes) {
+    if (HasString(type)) {
+      Arena += bytes;
+      number = static_cast<std::int64_t>(bytes.size());
+    }
+    Records.push_back({TKind::Simple, type, 0, 0, pathId, number});
+  }
   void AppendParts(TKind kind, std::uint32_t pathId, const TValueNode& value);
   const TValueNode& ReplayParts(const TRecord& r, const char* parts);
   template <class TSink> void ReplayEvents(TSink& sink);
