@@ -339,7 +339,7 @@ const char* Skip(const char* p, std::uint8_t cls) {
 // The first byte from p on that is not one of a name, sixteen at a time while that
 // many can be read before readable: a loop of a byte at a time mostly mispredicts
 // the end of a name.
-const char* SkipName(const char* p, const char* readable) {
+[[gnu::always_inline]] inline const char* SkipName(const char* p, const char* readable) {
 #if defined(__SSE2__)
   while (readable - p >= 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));

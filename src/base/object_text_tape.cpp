@@ -218,10 +218,9 @@ const TValueNode& TObjectTape::ReplayParts(const TRecord& r, const char* parts) 
   const bool set = r.Kind == TKind::Set;
   const std::size_t prefix = set ? 1 : 4;  // a part's length: one byte for a set member, four for a string
   const char* const end = parts + r.Number;
-  const auto lengthAt = [prefix](const char* p) {
-    std::size_t length = 0;
-    for (std::size_t k = 0; k < prefix; ++k) length |= std::size_t{static_cast<unsigned char>(p[k])} << (8 * k);
-    return length;
+  const auto lengthAt = [set](const char* p) {
+    const auto byte = [p](int k) { return std::size_t{static_cast<unsigned char>(p[k])}; };
+    return set ? byte(0) : byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
   };
   std::size_t count = 0;
   for (const char* p = parts; p < end; p += prefix + lengthAt(p)) ++count;
