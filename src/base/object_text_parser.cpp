@@ -44,33 +44,10 @@ void TObjectTextParser::ParseProperty(TObjectSink& sink, int level) {
   sink.Property(Path, Value);
 }
 
-// The path and `=` as ParseAssignedPath takes them, and a plain value on the same
-// line straight onto the tape; the path is a view of the text until a token after
-// it is read from beyond the window's lines.
-void TObjectTextParser::ParseProperty(TObjectTape& tape, int level) {
-  std::string_view name;
-  switch (Lexer.TakeAssignment(name)) {
-  case TObjectTextLexer::TAssignment::Value:
-    if (ParsePlainValue(tape, name)) return;
-    Path.assign(name);
-    break;
-  case TObjectTextLexer::TAssignment::EqualsOnly:
-    Path.assign(name);
-    Lexer.NextToken();
-    break;
-  case TObjectTextLexer::TAssignment::NoEquals:
-    Path.assign(name);
-    ParseRestOfPath(Path);
-    break;
-  }
-  ParseValue(Value, level);
-  tape.Property(Path, Value);
-}
-
 // With the value's first token current: an integer, a float, a name or a one-line
 // string goes onto the tape as ParseValue would read it, and the token after it
 // becomes current. False for other values, with nothing read.
-bool TObjectTextParser::ParsePlainValue(TObjectTape& tape, std::string_view path) {
+[[gnu::always_inline]] inline bool TObjectTextParser::ParsePlainValue(TObjectTape& tape, std::string_view path) {
   switch (Lexer.Token()) {
   case TToken::Integer:
   case TToken::HexInteger:
@@ -102,6 +79,29 @@ bool TObjectTextParser::ParsePlainValue(TObjectTape& tape, std::string_view path
   }
   Lexer.NextToken();
   return true;
+}
+
+// The path and `=` as ParseAssignedPath takes them, and a plain value on the same
+// line straight onto the tape; the path is a view of the text until a token after
+// it is read from beyond the window's lines.
+void TObjectTextParser::ParseProperty(TObjectTape& tape, int level) {
+  std::string_view name;
+  switch (Lexer.TakeAssignment(name)) {
+  case TObjectTextLexer::TAssignment::Value:
+    if (ParsePlainValue(tape, name)) return;
+    Path.assign(name);
+    break;
+  case TObjectTextLexer::TAssignment::EqualsOnly:
+    Path.assign(name);
+    Lexer.NextToken();
+    break;
+  case TObjectTextLexer::TAssignment::NoEquals:
+    Path.assign(name);
+    ParseRestOfPath(Path);
+    break;
+  }
+  ParseValue(Value, level);
+  tape.Property(Path, Value);
 }
 
 // `object`, `inherited` or `inline`, then `Class` or `Name: Class`, then `[n]`. Both
