@@ -11,9 +11,10 @@
 namespace run {
 
 void TObjectTape::Reserve(std::size_t textBytes) {
-  // Names and strings are parts of the text; a record stands for a line of a few
-  // dozen bytes at least.
-  Arena.reserve(textBytes);
+  // Names and strings are parts of the text, rarely more than half of it: a larger
+  // reservation would be a mapping of its own, whose pages are faulted in afresh on
+  // every read. A record stands for a line of a few dozen bytes at least.
+  Arena.reserve(textBytes / 2);
   Records.reserve(textBytes / 24);
 }
 
