@@ -68,38 +68,8 @@ TObjectTape::TKind TObjectTape::PartsKind(const TValueNode& value) {
   return TKind::Strings;
 }
 
-namespace {
-// Whether two short texts are equal, without a call: paths are compared once per
-// property, and are mostly a few bytes to a few dozen.
-bool SameBytes(std::string_view a, std::string_view b) {
-  const std::size_t n = a.size();
-  if (n != b.size()) return false;
-  const auto word = [](const char* p) {
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    return w;
-  };
-  const auto half = [](const char* p) {
-    std::uint32_t w;
-    std::memcpy(&w, p, 4);
-    return w;
-  };
-  if (n < 4) {
-    for (std::size_t i = 0; i < n; ++i)
-      if (a[i] != b[i]) return false;
-    return true;
-  }
-  if (n < 8) return half(a.data()) == half(b.data()) && half(a.data() + n - 4) == half(b.data() + n - 4);
-  // Words from the start, and the last one overlapping the one before.
-  for (std::size_t i = 0; i + 8 < n; i += 8)
-    if (word(a.data() + i) != word(b.data() + i)) return false;
-  return word(a.data() + n - 8) == word(b.data() + n - 8);
-}
-} // namespace
 
-std::uint32_t TObjectTape::PathId(std::string_view path) {
-  const std::uint32_t guess = Follows[Previous];
-  if (guess != 0 && SameBytes(Paths[guess - 1].Text, path)) return (Previous = guess) - 1;
+std::uint32_t TObjectTape::UnexpectedPathId(std::string_view path) {
   const std::uint32_t id = FindPath(path);
   Follows[Previous] = id + 1;
   Previous = id + 1;
