@@ -1,7 +1,6 @@
 #include "base/object_text_tape.h"
 
 #include <bit>
-#include <cstring>
 
 #include "base/object_binary.h"
 #include "base/object_builder.h"
