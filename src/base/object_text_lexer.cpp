@@ -262,6 +262,12 @@ bool TObjectTextLexer::Refill() {
   if (lf != std::string_view::npos) LineEnd = lf + 1;
   else if (InputDone && DataEnd <= Window) LineEnd = DataEnd;
   else Error("Line too long");
+#if defined(__GNUC__)
+  // The search for the next window's last line break starts at its end, ahead of
+  // the bytes scanned so far: asked for now, those bytes are there by then.
+  if (Memory && Text != Buffer && !InputDone && Readable - (Text + LineEnd) > static_cast<std::ptrdiff_t>(Window))
+    __builtin_prefetch(Text + LineEnd + Window - 1);
+#endif
   // Scanning stops at the line break that ends the window's lines, or else at a 0
   // byte after the data: a last line without a line break is scanned in Buffer.
   if (LineEnd == DataEnd && Text != Buffer && Text[LineEnd - 1] != '\n') {
