@@ -489,15 +489,9 @@ void TObjectTextLexer::JoinDots() {
   CurrentKeyword = TKeyword::None;
 }
 
-std::int64_t TObjectTextLexer::Integer() const {
+// An integer of more digits, or a hexadecimal one.
+std::int64_t TObjectTextLexer::LongInteger() const {
   if (Current == TToken::Integer) {
-    const bool negative = Text[TokenStart] == '-';
-    const std::size_t first = TokenStart + (negative ? 1 : 0);
-    if (Pos - first <= 18) {  // cannot overflow
-      std::int64_t v = 0;
-      for (std::size_t i = first; i < Pos; ++i) v = v * 10 + (Text[i] - '0');
-      return negative ? -v : v;
-    }
     std::int64_t v = 0;
     const auto [end, ec] = std::from_chars(Text + TokenStart, Text + Pos, v);
     if (ec != std::errc() || end != Text + Pos) Error("Invalid property value");

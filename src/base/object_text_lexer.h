@@ -67,7 +67,15 @@ public:
   // escapes, which no `+` follows on its line, its bytes, and moves past it (NextToken
   // reads the token after it). Otherwise false, and nothing moves.
   bool PlainString(std::string_view& bytes);
-  std::int64_t Integer() const;
+  std::int64_t Integer() const {
+    if (Current == TToken::Integer && Pos - TokenStart <= 18) {  // cannot overflow
+      const bool negative = Text[TokenStart] == '-';
+      std::int64_t v = 0;
+      for (std::size_t i = TokenStart + (negative ? 1 : 0); i < Pos; ++i) v = v * 10 + (Text[i] - '0');
+      return negative ? -v : v;
+    }
+    return LongInteger();
+  }
   // The float token as vaExtended, vaSingle, vaCurrency or vaDate.
   void Float(TValueNode& value) const;
   // Decodes the string token into value, after what earlier parts (joined by `+`)
@@ -87,6 +95,7 @@ private:
   [[noreturn]] static void SymbolExpected(char c);
   [[noreturn]] static void KeywordExpected(TKeyword keyword);
   void JoinDots();
+  std::int64_t LongInteger() const;
   void ScanToken(const char* p);
   // The first byte of the line's remaining text after blanks that is not a blank,
   // or null when the window's lines end first.
