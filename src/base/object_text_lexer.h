@@ -59,9 +59,9 @@ public:
     if (Current == TToken::Identifier && Text[Pos] == '.') JoinDots();
   }
   // With an identifier current: the name it spells with its directly dotted parts,
-  // when it is one of a value and the value ends there: no blanks and `.` follow on
-  // its line, and the line goes on in the window. Otherwise false: the value is left
-  // to the general reading, which also raises the errors.
+  // when that is the whole value: a token other than `.` follows on the window's
+  // lines. Otherwise false: the value is left to the general reading, which also
+  // raises the errors.
   bool PlainName(std::string_view& name);
   // With a string token current: when it is one quoted run without doubled quotes or
   // escapes, which no `+` follows on its line, its bytes, and moves past it (NextToken
@@ -117,8 +117,8 @@ private:
   TToken Current = TToken::End;
   TKeyword CurrentKeyword = TKeyword::None;
   char FloatType = 0;       // of a float token: 'c', 'd', 's' or 0
-  // One byte more to tell a too long line, and the 0; all set, as names are scanned
-  // several bytes at a time.
+  // One byte more to tell a too long line, and the 0; zeroed, as names are scanned
+  // sixteen bytes at a time, past the data.
   char Buffer[Window + 2] = {};
   // The window's bytes: in Buffer, or in Memory where they lie; scanning stops at the
   // line break before LineEnd, or at the 0 after the data in Buffer.
