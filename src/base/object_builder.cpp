@@ -223,6 +223,21 @@ void TObjectBuilder::BeginObject(const TObjectHeader& header) {
   FHint = {&object->ClassType(), 0};
 }
 
+// Apart from SetProperty, which mostly finds the property known.
+const TPropInfo* TObjectBuilder::FindProperty(TComponent& object, std::string_view path, std::uint32_t pathId,
+                                              TPersistent*& target) {
+  const TResolvedPath resolved = ResolvePath(object, path, FHint);
+  target = resolved.Target;
+  // The object's own properties, and those one step down; the sub-object's class
+  // is checked on each use, as it may differ from one object to the next.
+  if (pathId != NoPathId && resolved.Steps <= 1) {
+    if (pathId >= FKnown.size()) FKnown.resize(pathId + 1);
+    FKnown[pathId] = {FHint.Class, resolved.FirstStep, resolved.Steps == 0 ? nullptr : &target->ClassType(),
+                      resolved.Prop};
+  }
+  return resolved.Prop;
+}
+
 void TObjectBuilder::SetProperty(std::string_view path, const TValueNode& value, std::uint32_t pathId) {
   TComponent* object = FStack.back();
   try {
@@ -237,17 +252,7 @@ void TObjectBuilder::SetProperty(std::string_view path, const TValueNode& value,
         prop = known.Prop;
       }
     }
-    if (!prop) {
-      const TResolvedPath resolved = ResolvePath(*object, path, FHint);
-      target = resolved.Target;
-      prop = resolved.Prop;
-      // The object's own properties, and those one step down; the sub-object's class
-      // is checked on each use, as it may differ from one object to the next.
-      if (pathId != NoPathId && resolved.Steps <= 1) {
-        if (pathId >= FKnown.size()) FKnown.resize(pathId + 1);
-        FKnown[pathId] = {FHint.Class, resolved.FirstStep, resolved.Steps == 0 ? nullptr : &target->ClassType(), prop};
-      }
-    }
+    if (!prop) prop = FindProperty(*object, path, pathId, target);
     SetPropValue(*target, *prop, value,
                  [](void* self, TPersistent& instance, const TPropInfo& prop, const std::string& name) {
                    auto* builder = static_cast<TObjectBuilder*>(self);

@@ -50,6 +50,10 @@ private:
   };
 
   TComponent* CreateChild(const TObjectHeader& header, TComponent* parent);
+  // The property a path names on object, with the instance that holds it in target;
+  // kept by pathId where it can be found so again.
+  [[gnu::noinline]] const TPropInfo* FindProperty(TComponent& object, std::string_view path, std::uint32_t pathId,
+                                                   TPersistent*& target);
   void ResolveFixups();
 
   TComponent* FRoot;

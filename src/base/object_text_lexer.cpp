@@ -9,6 +9,10 @@
 #include <type_traits>
 #include <typeinfo>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/codepage.h"
 #include "base/float80.h"
 #include "base/format.h"
@@ -235,6 +239,7 @@ bool TObjectTextLexer::Refill() {
   if (Memory) {
     const auto done = static_cast<std::size_t>(BufferPos - StartPos);
     Text = Memory + done;
+    Readable = Memory + MemorySize;
     DataEnd = std::min(MemorySize - done, capacity);
     InputDone = MemorySize - done <= capacity;
     // The stream is left where reading it into the window would have left it.
@@ -242,6 +247,7 @@ bool TObjectTextLexer::Refill() {
   } else {
     std::memmove(Buffer, Text + LineEnd, rest);
     Text = Buffer;
+    Readable = Buffer + sizeof Buffer;
     DataEnd = rest;
     while (!InputDone && DataEnd < capacity) {
       const std::int32_t n = Input.Read(Buffer + DataEnd, static_cast<std::int32_t>(capacity - DataEnd));
@@ -256,12 +262,19 @@ bool TObjectTextLexer::Refill() {
   if (lf != std::string_view::npos) LineEnd = lf + 1;
   else if (InputDone && DataEnd <= Window) LineEnd = DataEnd;
   else Error("Line too long");
+#if defined(__GNUC__)
+  // The search for the next window's last line break starts at its end, ahead of
+  // the bytes scanned so far: asked for now, those bytes are there by then.
+  if (Memory && Text != Buffer && !InputDone && Readable - (Text + LineEnd) > static_cast<std::ptrdiff_t>(Window))
+    __builtin_prefetch(Text + LineEnd + Window - 1);
+#endif
   // Scanning stops at the line break that ends the window's lines, or else at a 0
   // byte after the data: a last line without a line break is scanned in Buffer.
   if (LineEnd == DataEnd && Text != Buffer && Text[LineEnd - 1] != '\n') {
     std::memcpy(Buffer, Text, DataEnd);
     Buffer[DataEnd] = 0;
     Text = Buffer;
+    Readable = Buffer + sizeof Buffer;
   }
   // Editors may put a UTF-8 byte order mark before the text.
   if (BufferPos == StartPos && LineEnd >= 3 && std::memcmp(Text, "\xEF\xBB\xBF", 3) == 0) Pos = TokenStart = 3;
@@ -313,7 +326,7 @@ bool SameKeyword(const char* word, std::string_view keyword) {
 }
 
 // The keyword an identifier spells in any letter case, or None.
-TObjectTextLexer::TKeyword KeywordOf(const char* word, std::size_t length) {
+[[gnu::always_inline]] inline TObjectTextLexer::TKeyword KeywordOf(const char* word, std::size_t length) {
   using enum TObjectTextLexer::TKeyword;
   switch (length) {
   case 3: return SameKeyword(word, "end") ? End : None;
@@ -328,26 +341,40 @@ const char* Skip(const char* p, std::uint8_t cls) {
   while (Is(*p, cls)) ++p;
   return p;
 }
+
+// The first byte from p on that is not one of a name, sixteen at a time while that
+// many can be read before readable: a loop of a byte at a time mostly mispredicts
+// the end of a name.
+[[gnu::always_inline]] inline const char* SkipName(const char* p, const char* readable) {
+#if defined(__SSE2__)
+  while (readable - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto within = [](__m128i x, char first, char last) {
+      return _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(static_cast<char>(first - 1))),
+                           _mm_cmplt_epi8(x, _mm_set1_epi8(static_cast<char>(last + 1))));
+    };
+    // Bytes of 128 and above are negative here, and no letter once bit 5 is set.
+    const __m128i letter = within(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'z');
+    const __m128i name = _mm_or_si128(_mm_or_si128(letter, within(v, '0', '9')),
+                                      _mm_or_si128(_mm_cmplt_epi8(v, _mm_setzero_si128()),
+                                                   _mm_cmpeq_epi8(v, _mm_set1_epi8('_'))));
+    if (const unsigned stop = ~static_cast<unsigned>(_mm_movemask_epi8(name)) & 0xFFFF)
+      return p + std::countr_zero(stop);
+    p += 16;
+  }
+#endif
+  return Skip(p, cIdent);
+}
 } // namespace
 
-// The 0 byte after the data stops every run of a class.
-void TObjectTextLexer::NextToken() {
+// p is the token's first byte, before LineEnd. The 0 byte after the data stops every
+// run of a class.
+[[gnu::always_inline]] inline void TObjectTextLexer::ScanToken(const char* p) {
   CurrentKeyword = TKeyword::None;
-  const char* p = SkipBlankRun(Text + Pos, Text + LineEnd);
-  const char* lineEnd = Text + LineEnd;
-  Pos = static_cast<std::size_t>(p - Text);
-  if (p == lineEnd) {  // the window's lines are done
-    if (!SkipBlanks()) {
-      TokenStart = Pos;
-      Current = TToken::End;
-      return;
-    }
-    p = Text + Pos;
-  }
-  TokenStart = Pos;
+  Pos = TokenStart = static_cast<std::size_t>(p - Text);
   const char c = *p;
   if (Is(c, cIdentStart)) {
-    p = Skip(p + 1, cIdent);
+    p = SkipName(p + 1, Readable);
     Current = TToken::Identifier;
     CurrentKeyword = KeywordOf(Text + TokenStart, static_cast<std::size_t>(p - (Text + TokenStart)));
   } else if (c == '\'' || c == '#') {
@@ -377,6 +404,35 @@ void TObjectTextLexer::NextToken() {
   Pos = static_cast<std::size_t>(p - Text);
 }
 
+void TObjectTextLexer::NextToken() {
+  const char* p = SkipBlankRun(Text + Pos, Text + LineEnd);
+  const char* lineEnd = Text + LineEnd;
+  Pos = static_cast<std::size_t>(p - Text);
+  if (p == lineEnd) {  // the window's lines are done
+    if (!SkipBlanks()) {
+      TokenStart = Pos;
+      Current = TToken::End;
+      CurrentKeyword = TKeyword::None;
+      return;
+    }
+    p = Text + Pos;
+  }
+  ScanToken(p);
+}
+
+TObjectTextLexer::TAssignment TObjectTextLexer::TakeAssignment(std::string_view& path) {
+  JoinDottedName();
+  path = Identifier();
+  const char* const end = Text + LineEnd;
+  const char* p = SkipBlankRun(Text + Pos, end);
+  if (p == end || *p != '=') return TAssignment::NoEquals;
+  Pos = static_cast<std::size_t>(p + 1 - Text);
+  p = SkipBlankRun(p + 1, end);
+  if (p == end) return TAssignment::EqualsOnly;
+  ScanToken(p);
+  return TAssignment::Value;
+}
+
 void TObjectTextLexer::SymbolExpected(char c) { throw EParserError(Format("''%s'' expected", std::string(1, c))); }
 
 void TObjectTextLexer::KeywordExpected(TKeyword keyword) {
@@ -397,9 +453,34 @@ bool TObjectTextLexer::PassSymbol(char c) {
   return true;
 }
 
+const char* TObjectTextLexer::NextOnLine(std::size_t from) const {
+  const char* p = SkipBlankRun(Text + from, Text + LineEnd);
+  return p == Text + LineEnd ? nullptr : p;
+}
+
+bool TObjectTextLexer::PlainName(std::string_view& name) {
+  JoinDottedName();
+  const char* next = NextOnLine(Pos);
+  if (Pos - TokenStart > 255 || !next || *next == '.') return false;
+  name = TokenText();
+  return true;
+}
+
+bool TObjectTextLexer::PlainString(std::string_view& bytes) {
+  if (Text[Pos] != '\'') return false;
+  std::size_t end = Pos + 1;
+  while (!Is(Text[end], cStringStop)) ++end;
+  if (Text[end] != '\'' || Text[end + 1] == '\'' || Text[end + 1] == '#') return false;
+  const char* next = NextOnLine(end + 1);
+  if (!next || *next == '+') return false;
+  bytes = {Text + Pos + 1, end - Pos - 1};
+  Pos = end + 1;
+  return true;
+}
+
 void TObjectTextLexer::JoinDots() {
   const char* p = Text + Pos;
-  while (*p == '.' && Is(p[1], cIdentStart)) p = Skip(p + 2, cIdent);
+  while (*p == '.' && Is(p[1], cIdentStart)) p = SkipName(p + 2, Readable);
   // The 0 byte after the data stops each run; a name does not reach into the
   // incomplete line after LineEnd, as a line break ends it first.
   const auto end = static_cast<std::size_t>(p - Text);
@@ -408,15 +489,9 @@ void TObjectTextLexer::JoinDots() {
   CurrentKeyword = TKeyword::None;
 }
 
-std::int64_t TObjectTextLexer::Integer() const {
+// An integer of more digits, or a hexadecimal one.
+std::int64_t TObjectTextLexer::LongInteger() const {
   if (Current == TToken::Integer) {
-    const bool negative = Text[TokenStart] == '-';
-    const std::size_t first = TokenStart + (negative ? 1 : 0);
-    if (Pos - first <= 18) {  // cannot overflow
-      std::int64_t v = 0;
-      for (std::size_t i = first; i < Pos; ++i) v = v * 10 + (Text[i] - '0');
-      return negative ? -v : v;
-    }
     std::int64_t v = 0;
     const auto [end, ec] = std::from_chars(Text + TokenStart, Text + Pos, v);
     if (ec != std::errc() || end != Text + Pos) Error("Invalid property value");

@@ -25,6 +25,12 @@ public:
 
   // Moves to the next token. A string token is only recognised: ReadString decodes it.
   void NextToken();
+  // With an identifier current: takes the property path it begins when no blanks
+  // stand in it (the name with its directly dotted parts, as JoinDottedName), and a
+  // `=` after it on its line. Then moves to the value's first token when that starts
+  // within the window's lines, so that the path's text stays where it lies.
+  enum class TAssignment : std::uint8_t { NoEquals, EqualsOnly, Value };
+  TAssignment TakeAssignment(std::string_view& path);
   TToken Token() const { return Current; }
   // Input positions of the current token's start and end.
   std::int64_t TokenPos() const { return BufferPos + static_cast<std::int64_t>(TokenStart); }
@@ -52,7 +58,24 @@ public:
   void JoinDottedName() {
     if (Current == TToken::Identifier && Text[Pos] == '.') JoinDots();
   }
-  std::int64_t Integer() const;
+  // With an identifier current: the name it spells with its directly dotted parts,
+  // when that is the whole value: a token other than `.` follows on the window's
+  // lines. Otherwise false: the value is left to the general reading, which also
+  // raises the errors.
+  bool PlainName(std::string_view& name);
+  // With a string token current: when it is one quoted run without doubled quotes or
+  // escapes, which no `+` follows on its line, its bytes, and moves past it (NextToken
+  // reads the token after it). Otherwise false, and nothing moves.
+  bool PlainString(std::string_view& bytes);
+  std::int64_t Integer() const {
+    if (Current == TToken::Integer && Pos - TokenStart <= 18) {  // cannot overflow
+      const bool negative = Text[TokenStart] == '-';
+      std::int64_t v = 0;
+      for (std::size_t i = TokenStart + (negative ? 1 : 0); i < Pos; ++i) v = v * 10 + (Text[i] - '0');
+      return negative ? -v : v;
+    }
+    return LongInteger();
+  }
   // The float token as vaExtended, vaSingle, vaCurrency or vaDate.
   void Float(TValueNode& value) const;
   // Decodes the string token into value, after what earlier parts (joined by `+`)
@@ -72,6 +95,11 @@ private:
   [[noreturn]] static void SymbolExpected(char c);
   [[noreturn]] static void KeywordExpected(TKeyword keyword);
   void JoinDots();
+  std::int64_t LongInteger() const;
+  void ScanToken(const char* p);
+  // The first byte of the line's remaining text after blanks that is not a blank,
+  // or null when the window's lines end first.
+  const char* NextOnLine(std::size_t from) const;
   bool Refill();
   bool SkipBlanks();
   std::string_view TokenText() const { return {Text + TokenStart, Pos - TokenStart}; }
@@ -89,10 +117,13 @@ private:
   TToken Current = TToken::End;
   TKeyword CurrentKeyword = TKeyword::None;
   char FloatType = 0;       // of a float token: 'c', 'd', 's' or 0
-  char Buffer[Window + 2];  // one byte more to tell a too long line, and the 0
+  // One byte more to tell a too long line, and the 0; zeroed, as names are scanned
+  // sixteen bytes at a time, past the data.
+  char Buffer[Window + 2] = {};
   // The window's bytes: in Buffer, or in Memory where they lie; scanning stops at the
   // line break before LineEnd, or at the 0 after the data in Buffer.
   const char* Text = Buffer;
+  const char* Readable = Buffer + sizeof Buffer;  // the end of the bytes around Text
 
   // Of the string being read: whether it is wide, and where #128..#255 went into it
   // while it was narrow.

@@ -1,10 +1,15 @@
 #include "base/object_text_parser.h"
 
+#include "base/object_text_tape.h"
 #include "base/object_value_ops.h"
 
 namespace run {
 
-bool TObjectTextParser::ParseObject(TObjectSink& sink) {
+bool TObjectTextParser::ParseObject(TObjectSink& sink) { return ParseTopBlock(sink); }
+
+bool TObjectTextParser::ParseObject(TObjectTape& tape) { return ParseTopBlock(tape); }
+
+template <class TSink> bool TObjectTextParser::ParseTopBlock(TSink& sink) {
   Stop.reset();
   Lexer.NextToken();
   if (Lexer.Token() == TToken::End) return false;
@@ -15,18 +20,15 @@ bool TObjectTextParser::ParseObject(TObjectSink& sink) {
 
 // On entry the block's first keyword is the current token; on exit its `end` is.
 // Once the first child block has begun, only further children and `end` may follow.
-void TObjectTextParser::ParseBlock(TObjectSink& sink, int level) {
+template <class TSink> void TObjectTextParser::ParseBlock(TSink& sink, int level) {
   if (level > MaxObjectNesting) Lexer.Error("Invalid property value");
   ParseHeader();
   sink.BeginObject(Header);
   const auto blockStart = [this] {
     return Lexer.IsKeyword(TKeyword::Object) || Lexer.IsKeyword(TKeyword::Inherited) || Lexer.IsKeyword(TKeyword::Inline);
   };
-  while (Lexer.Token() == TToken::Identifier && !Lexer.IsKeyword(TKeyword::End) && !blockStart()) {
-    ParseAssignedPath(Path);
-    ParseValue(Value, level);
-    sink.Property(Path, Value);
-  }
+  while (Lexer.Token() == TToken::Identifier && !Lexer.IsKeyword(TKeyword::End) && !blockStart())
+    ParseProperty(sink, level);
   sink.EndProperties();
   while (blockStart()) {
     ParseBlock(sink, level + 1);
@@ -34,6 +36,72 @@ void TObjectTextParser::ParseBlock(TObjectSink& sink, int level) {
   }
   Lexer.ExpectKeyword(TKeyword::End);
   sink.EndObject();
+}
+
+void TObjectTextParser::ParseProperty(TObjectSink& sink, int level) {
+  ParseAssignedPath(Path);
+  ParseValue(Value, level);
+  sink.Property(Path, Value);
+}
+
+// With the value's first token current: an integer, a float, a name or a one-line
+// string goes onto the tape as ParseValue would read it, and the token after it
+// becomes current. False for other values, with nothing read.
+[[gnu::always_inline]] inline bool TObjectTextParser::ParsePlainValue(TObjectTape& tape, std::string_view path) {
+  switch (Lexer.Token()) {
+  case TToken::Integer:
+  case TToken::HexInteger:
+    tape.PlainProperty(path, TValueType::vaInt64, Lexer.Integer());
+    break;
+  case TToken::Float:
+    ClearValue(Value);
+    Lexer.Float(Value);
+    if (!tape.PlainProperty(path, Value)) {
+      Path.assign(path);
+      tape.Property(Path, Value);
+    }
+    break;
+  case TToken::String: {
+    std::string_view bytes;
+    if (!Lexer.PlainString(bytes)) return false;
+    tape.PlainProperty(path, TValueType::vaString, 0, bytes);
+    break;
+  }
+  case TToken::Identifier: {
+    std::string_view name;
+    if (!Lexer.PlainName(name)) return false;
+    const TValueType type = IdentifierType(name);
+    if (type == TValueType::vaIdent) tape.PlainProperty(path, type, 0, name);
+    else tape.PlainProperty(path, type, 0);
+    break;
+  }
+  default: return false;
+  }
+  Lexer.NextToken();
+  return true;
+}
+
+// The path and `=` as ParseAssignedPath takes them, and a plain value on the same
+// line straight onto the tape; the path is a view of the text until a token after
+// it is read from beyond the window's lines.
+void TObjectTextParser::ParseProperty(TObjectTape& tape, int level) {
+  std::string_view name;
+  switch (Lexer.TakeAssignment(name)) {
+  case TObjectTextLexer::TAssignment::Value:
+    if (ParsePlainValue(tape, name)) return;
+    Path.assign(name);
+    break;
+  case TObjectTextLexer::TAssignment::EqualsOnly:
+    Path.assign(name);
+    Lexer.NextToken();
+    break;
+  case TObjectTextLexer::TAssignment::NoEquals:
+    Path.assign(name);
+    ParseRestOfPath(Path);
+    break;
+  }
+  ParseValue(Value, level);
+  tape.Property(Path, Value);
 }
 
 // `object`, `inherited` or `inline`, then `Class` or `Name: Class`, then `[n]`. Both
@@ -84,12 +152,16 @@ void TObjectTextParser::ContinuePath(std::string& path) {
 // A property path and the `=` after it; leaves the value's first token current.
 void TObjectTextParser::ParseAssignedPath(std::string& path) {
   TakeName(path);
-  if (!Lexer.PassSymbol('=')) {
-    // Blanks, a line break or dots with blanks around them before the `=`.
-    Lexer.NextToken();
-    ContinuePath(path);
-    Lexer.ExpectSymbol('=');
-  }
+  if (!Lexer.PassSymbol('=')) return ParseRestOfPath(path);
+  Lexer.NextToken();
+}
+
+// After a name when no `=` directly follows: blanks, a line break or dots with
+// blanks around them before the `=`. Leaves the value's first token current.
+void TObjectTextParser::ParseRestOfPath(std::string& path) {
+  Lexer.NextToken();
+  ContinuePath(path);
+  Lexer.ExpectSymbol('=');
   Lexer.NextToken();
 }
 

@@ -1,7 +1,6 @@
 #include "base/object_text_tape.h"
 
 #include <bit>
-#include <cstring>
 
 #include "base/object_binary.h"
 #include "base/object_builder.h"
@@ -11,9 +10,10 @@
 namespace run {
 
 void TObjectTape::Reserve(std::size_t textBytes) {
-  // Names and strings are parts of the text; a record stands for a line of a few
-  // dozen bytes at least.
-  Arena.reserve(textBytes);
+  // Names and strings are parts of the text, rarely more than half of it: a larger
+  // reservation would be a mapping of its own, whose pages are faulted in afresh on
+  // every read. A record stands for a line of a few dozen bytes at least.
+  Arena.reserve(textBytes / 2);
   Records.reserve(textBytes / 24);
 }
 
@@ -31,11 +31,6 @@ void TObjectTape::BeginObject(const TObjectHeader& header) {
   if (header.Position) flags |= ffChildPos;
   Records.push_back({TKind::Begin, TValueType::vaNull, flags, static_cast<std::uint8_t>(header.ClassName.size()),
                      static_cast<std::uint32_t>(header.Name.size()), header.Position.value_or(0)});
-}
-
-// The simple values whose record holds the length of a string rather than a number.
-bool TObjectTape::HasString(TValueType type) {
-  return type == TValueType::vaString || type == TValueType::vaBinary || type == TValueType::vaIdent;
 }
 
 // A string, a name or a number that needs no more than its bytes to be told apart.
@@ -72,38 +67,8 @@ TObjectTape::TKind TObjectTape::PartsKind(const TValueNode& value) {
   return TKind::Strings;
 }
 
-namespace {
-// Whether two short texts are equal, without a call: paths are compared once per
-// property, and are mostly a few bytes to a few dozen.
-bool SameBytes(std::string_view a, std::string_view b) {
-  const std::size_t n = a.size();
-  if (n != b.size()) return false;
-  const auto word = [](const char* p) {
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    return w;
-  };
-  const auto half = [](const char* p) {
-    std::uint32_t w;
-    std::memcpy(&w, p, 4);
-    return w;
-  };
-  if (n < 4) {
-    for (std::size_t i = 0; i < n; ++i)
-      if (a[i] != b[i]) return false;
-    return true;
-  }
-  if (n < 8) return half(a.data()) == half(b.data()) && half(a.data() + n - 4) == half(b.data() + n - 4);
-  // Words from the start, and the last one overlapping the one before.
-  for (std::size_t i = 0; i + 8 < n; i += 8)
-    if (word(a.data() + i) != word(b.data() + i)) return false;
-  return word(a.data() + n - 8) == word(b.data() + n - 8);
-}
-} // namespace
 
-std::uint32_t TObjectTape::PathId(std::string_view path) {
-  const std::uint32_t guess = Follows[Previous];
-  if (guess != 0 && SameBytes(Paths[guess - 1].Text, path)) return (Previous = guess) - 1;
+std::uint32_t TObjectTape::UnexpectedPathId(std::string_view path) {
   const std::uint32_t id = FindPath(path);
   Follows[Previous] = id + 1;
   Previous = id + 1;
@@ -146,19 +111,28 @@ void TObjectTape::Property(const std::string& path, const TValueNode& value) {
                        static_cast<std::int64_t>(Arena.size() - start - 1 - path.size())});
     return;
   }
-  // Only what the binary form keeps of the value: a single's float, an integer's
-  // number, a string's bytes.
+  AddSimple(pathId, value);
+}
+
+bool TObjectTape::PlainProperty(std::string_view path, const TValueNode& value) {
+  if (!IsSimple(value)) return false;
+  const std::uint32_t pathId = PathId(path);
+  if (Paths[pathId].Raw) RawBlocks.back() = true;
+  AddSimple(pathId, value);
+  return true;
+}
+
+// Only what the binary form keeps of the value: a single's float, an integer's
+// number, a string's bytes.
+void TObjectTape::AddSimple(std::uint32_t pathId, const TValueNode& value) {
   using enum TValueType;
   const TValueType type = value.Type;
   std::int64_t number = type == vaInt64 || type == vaCurrency ? value.Int : 0;
   if (type == vaSingle) number = std::bit_cast<std::int64_t>(static_cast<double>(static_cast<float>(value.Float)));
   if (type == vaExtended || type == vaDate) number = std::bit_cast<std::int64_t>(value.Float);
-  if (HasString(type)) {
-    Arena += value.Str;
-    number = static_cast<std::int64_t>(value.Str.size());
-  }
-  Records.push_back({TKind::Simple, type, 0, 0, pathId, number});
+  AddSimple(pathId, type, number, value.Str);
 }
+
 
 // Each part as its length (one byte for a set member, four for a string) and its bytes.
 void TObjectTape::AppendParts(TKind kind, std::uint32_t pathId, const TValueNode& value) {
@@ -214,10 +188,9 @@ const TValueNode& TObjectTape::ReplayParts(const TRecord& r, const char* parts) 
   const bool set = r.Kind == TKind::Set;
   const std::size_t prefix = set ? 1 : 4;  // a part's length: one byte for a set member, four for a string
   const char* const end = parts + r.Number;
-  const auto lengthAt = [prefix](const char* p) {
-    std::size_t length = 0;
-    for (std::size_t k = 0; k < prefix; ++k) length |= std::size_t{static_cast<unsigned char>(p[k])} << (8 * k);
-    return length;
+  const auto lengthAt = [set](const char* p) {
+    const auto byte = [p](int k) { return std::size_t{static_cast<unsigned char>(p[k])}; };
+    return set ? byte(0) : byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
   };
   std::size_t count = 0;
   for (const char* p = parts; p < end; p += prefix + lengthAt(p)) ++count;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,18 @@ public:
   void Property(const std::string& path, const TValueNode& value) override;
   void EndProperties() override {}
   void EndObject() override;
+  // A property the parser read without a value node: a name or a string (vaIdent,
+  // vaString: bytes), or a number or an identifier that has none (vaInt64, vaTrue,
+  // vaFalse, vaNil, vaNull: number), as Property records it. The path holds 1 to 255
+  // bytes and the name 1 to 255 that are no special identifier.
+  void PlainProperty(std::string_view path, TValueType type, std::int64_t number, std::string_view bytes = {}) {
+    const std::uint32_t pathId = PathId(path);
+    if (Paths[pathId].Raw) RawBlocks.back() = true;
+    AddSimple(pathId, type, number, bytes);
+  }
+  // The same for a value in a node when it is of the kinds recorded so; otherwise
+  // records nothing and returns false.
+  bool PlainProperty(std::string_view path, const TValueNode& value);
 
   // Replays the next top-level block, in the order recorded, into sink.
   void Replay(TObjectSink& sink);
@@ -64,10 +77,53 @@ private:
   };
 
   static bool IsSimple(const TValueNode& value);
-  static bool HasString(TValueType type);
+  // The simple values whose record holds the length of a string rather than a number.
+  static bool HasString(TValueType type) {
+    return type == TValueType::vaString || type == TValueType::vaBinary || type == TValueType::vaIdent;
+  }
   static TKind PartsKind(const TValueNode& value);
-  std::uint32_t PathId(std::string_view path);
+  // Whether two short texts are equal, without a call: paths are compared once per
+  // property, and are mostly a few bytes to a few dozen.
+  static bool SameBytes(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const auto word = [](const char* p) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      return w;
+    };
+    const auto half = [](const char* p) {
+      std::uint32_t w;
+      std::memcpy(&w, p, 4);
+      return w;
+    };
+    if (n < 4) {
+      for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+      return true;
+    }
+    if (n < 8) return half(a.data()) == half(b.data()) && half(a.data() + n - 4) == half(b.data() + n - 4);
+    // Words from the start, and the last one overlapping the one before.
+    for (std::size_t i = 0; i + 8 < n; i += 8)
+      if (word(a.data() + i) != word(b.data() + i)) return false;
+    return word(a.data() + n - 8) == word(b.data() + n - 8);
+  }
+  std::uint32_t PathId(std::string_view path) {
+    const std::uint32_t guess = Follows[Previous];
+    if (guess != 0 && SameBytes(Paths[guess - 1].Text, path)) return (Previous = guess) - 1;
+    return UnexpectedPathId(path);
+  }
+  // A path other than the one that came after the previous path last time.
+  std::uint32_t UnexpectedPathId(std::string_view path);
   std::uint32_t FindPath(std::string_view path);
+  void AddSimple(std::uint32_t pathId, const TValueNode& value);
+  void AddSimple(std::uint32_t pathId, TValueType type, std::int64_t number, std::string_view bytes) {
+    if (HasString(type)) {
+      Arena += bytes;
+      number = static_cast<std::int64_t>(bytes.size());
+    }
+    Records.push_back({TKind::Simple, type, 0, 0, pathId, number});
+  }
   void AppendParts(TKind kind, std::uint32_t pathId, const TValueNode& value);
   const TValueNode& ReplayParts(const TRecord& r, const char* parts);
   template <class TSink> void ReplayEvents(TSink& sink);

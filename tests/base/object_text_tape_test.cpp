@@ -59,6 +59,15 @@ void ExpectSameEvents(const TEventLog& expected, const TEventLog& actual) {
 TEST(ObjectTape, ReplaysWhatTheBinaryFormWouldGiveTheBuildPass) {
   const std::string longString = "'" + std::string(300, 'x') + "'";
   const std::string longPath = std::string(255, 'P');
+  // Plain values of every kind on lines of varying length, so that the window's
+  // lines end after each kind somewhere.
+  std::string manyLines = "object T\n";
+  for (int i = 0; i < 600; ++i) {
+    const std::string n = std::to_string(i);
+    const std::string values[] = {n, "'s" + n + "'", "n" + n, n + ".5", "True", "'" + std::string(i % 7, 'w') + "'"};
+    manyLines += " V" + n + " = " + values[i % 6] + "\n";
+  }
+  manyLines += "end\n";
   const struct {
     const char* What;
     std::string Text;
@@ -85,6 +94,10 @@ TEST(ObjectTape, ReplaysWhatTheBinaryFormWouldGiveTheBuildPass) {
       {"the same paths again, in another order and on other classes",
        "object A: T\n X = 1\n Y = 'y'\n Z.W = [a]\n object B: T\n  Y = 2\n X = 3\n end\n"
        " object C: U\n  Z.W = (4)\n  Y = [b]\n  V = 5\n end\nend\nobject D: T\n X = 6\nend\n"},
+      {"plain values up to the window's edges", manyLines},
+      {"values that only look plain at their start",
+       "object T\n A = 'a' + 'b'\n B =\n 5\n C = x . y\n D = x\n .y\n E = 'q'\n + 'r'\n F = 'p'#9\n"
+       " G = 'It''s'\n H . I = 2\n J = 'z'\nend"},
       {"the longest path with a value kept in its binary form", "object T\n " + longPath + " = [a]\n " +
                                                                        longPath + " = 1\nend\n"},
   };
