@@ -128,7 +128,7 @@ TFilesManager *TFileItem::FilesManager() const {
 
 std::unique_ptr<TStream> TFileItem::Checked(std::unique_ptr<TStream> raw, const std::string &source) const {
   TFilesManager *manager = FilesManager();
-  if (!manager) return raw;
+  if (!manager || manager->MediumHashes.empty()) return raw;
   const auto entry = manager->MediumHashes.find(MediumHashKey(source));
   if (entry == manager->MediumHashes.end()) return raw;
   return std::make_unique<THashCheckStream>(std::move(raw), source, entry->second);

@@ -174,6 +174,14 @@ TEST_F(PathMapping, ChangesMadeBehindTheMappingAreSeen) {
          WriteHost(sub + "k.txt", "");
        },
        "C:\\DATA\\SUB\\K.TXT", sub + "k.txt"},
+      // A folder found missing is remembered: one made since (in another case) is found.
+      {"in a missing folder", [] {}, "C:\\Data\\Fresh\\Deep\\A.TXT", DriveC("Data/Fresh/Deep/A.TXT")},
+      {"missing folder made since",
+       [&] {
+         std::filesystem::create_directories(DriveC("Data/fresh/deep"));
+         WriteHost(DriveC("Data/fresh/deep/b.txt"), "");
+       },
+       "C:\\Data\\Fresh\\Deep\\B.TXT", DriveC("Data/fresh/deep/b.txt")},
       // A child that maps paths too must not take the changes meant for its parent.
       {"in a child process",
        [&] {
