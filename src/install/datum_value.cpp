@@ -141,16 +141,20 @@ bool TDatumValue::QueueInstall(TCopyQueue &queue, const std::function<void()> &d
   }
   queue.Add(
       job, DestSize,
-      [this, &queue, files, target, turn = job.get()] {
+      [this, files, target] {
         if (!files->Out) return; // its failure was ignored
         const std::unique_ptr<TVirtStream> source = OpenPacked(std::move(files->Source));
+        bool copied = false;
         Guarded(target, [&] {
           source->CopyTo(*files->Out);
-          // The copies before it come first; after a failure or a cancel, the file
-          // is left unfinished.
-          if (!queue.Turn(*turn)) throw EAbort();
-          files->Out->Commit(Time);
+          copied = true;
         });
+        if (!copied) files->Out.reset(); // its failure was ignored: nothing to commit
+      },
+      // In its turn, after the files before it; after a failure or a cancel, the file
+      // is left unfinished.
+      [this, files, target] {
+        if (files->Out) Guarded(target, [&] { files->Out->Commit(Time); });
       },
       done);
   return true;
