@@ -93,21 +93,25 @@ std::string TFileItem::GetItemPath(TItemPathKind kind) const {
     return (manager ? manager->SourcePrgPath : std::string()) + SourceName();
   }
   case TItemPathKind::ImageFile: {
-    CheckRelativeName(*this, DistributionName());
+    const std::string name = DistributionName();
+    CheckRelativeName(*this, name);
     TInstallManager *manager = InstallManager();
-    return MaskExtension((manager ? manager->DestPrgPath : std::string()) + DistributionName());
+    return MaskExtension((manager ? manager->DestPrgPath : std::string()) + name);
   }
   case TItemPathKind::InstallSource: {
-    CheckRelativeName(*this, DistributionName());
+    const std::string name = DistributionName();
+    CheckRelativeName(*this, name);
     TFilesManager *manager = FilesManager();
-    std::string path = MaskExtension((manager ? manager->BasicPrgPath : std::string()) + DistributionName());
+    std::string path = MaskExtension((manager ? manager->BasicPrgPath : std::string()) + name);
     for (char &c : path)
       if (c == '\\') c = '/';
     return path;
   }
-  case TItemPathKind::TargetFile:
-    CheckRelativeName(*this, DistributionName());
-    return TargetDirectory() + DistributionName();
+  case TItemPathKind::TargetFile: {
+    const std::string name = DistributionName();
+    CheckRelativeName(*this, name);
+    return TargetDirectory() + name;
+  }
   }
   return {};
 }

@@ -4,11 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <atomic>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "base/format.h"
@@ -57,10 +58,11 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 // climbs above the drive's root or the path names no mapped place.
 bool Normalize(const std::string& path, char& drive, std::vector<std::string>& components) {
   if (path.find('\0') != std::string::npos) return Fail(errInvalidParameter, "Path contains a zero character");
-  std::string rest;
+  std::string relative;  // a relative path, below the current directory
+  std::string_view rest;
   if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
     drive = static_cast<char>(std::tolower(static_cast<unsigned char>(path[0])));
-    rest = path.substr(2);
+    rest = std::string_view(path).substr(2);
   } else if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') {
     return Fail(errPathNotFound, Format("Network path \"%s\" is not mapped onto this host", path));
   } else if (!path.empty() && IsSeparator(path[0])) {
@@ -68,14 +70,15 @@ bool Normalize(const std::string& path, char& drive, std::vector<std::string>& c
     rest = path;
   } else {
     drive = 'z';
-    rest = CurrentDir() + "/" + path;
+    relative = CurrentDir() + "/" + path;
+    rest = relative;
   }
   components.reserve(16);
   std::size_t start = 0;
   while (start <= rest.size()) {
     std::size_t end = start;
     while (end < rest.size() && !IsSeparator(rest[end])) ++end;
-    std::string part = rest.substr(start, end - start);
+    std::string_view part = rest.substr(start, end - start);
     start = end + 1;
     if (part == "..") {
       if (components.empty())
@@ -85,8 +88,8 @@ bool Normalize(const std::string& path, char& drive, std::vector<std::string>& c
       continue;
     }
     // Windows drops trailing dots and blanks of a name ("a." is "a").
-    while (!part.empty() && (part.back() == '.' || part.back() == ' ') && part != "." ) part.pop_back();
-    if (!part.empty() && part != ".") components.push_back(part);
+    while (!part.empty() && (part.back() == '.' || part.back() == ' ') && part != ".") part.remove_suffix(1);
+    if (!part.empty() && part != ".") components.emplace_back(part);
   }
   return true;
 }
