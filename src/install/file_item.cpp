@@ -63,12 +63,11 @@ std::string ItemName(const TFileItem &item) { return item.Name().empty() ? item.
 void CheckRelativeName(const TFileItem &item, const std::string &name) {
   bool safe = !name.empty() && name[0] != '\\' && name[0] != '/' && name.find(':') == std::string::npos;
   std::size_t start = 0;
-  while (safe && start <= name.size()) {
-    std::size_t end = name.find_first_of("\\/", start);
-    if (end == std::string::npos) end = name.size();
-    if (name.compare(start, end - start, "..") == 0) safe = false;
-    start = end + 1;
-  }
+  for (std::size_t at = 0; safe && at <= name.size(); ++at)
+    if (at == name.size() || name[at] == '\\' || name[at] == '/') {
+      safe = name.compare(start, at - start, "..") != 0;
+      start = at + 1;
+    }
   if (!safe)
     throw EUnsafePath(Format("TFileItem.GetItemPath: Unsafe path \"%s\" in item \"%s\"", name, ItemName(item)));
 }

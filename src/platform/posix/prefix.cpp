@@ -248,20 +248,14 @@ TResolvedDrive Resolved[26];
 unsigned PassDepth = 0, PassNumber = 0;  // under ResolvedLock
 std::atomic<unsigned> OpenPass{0};       // PassNumber while a pass is open, else 0
 
-// The drive this thread resolved last in the open pass, under the prefix it had: the
-// next path on it needs neither the prefix built nor the lock taken.
+// The drive this thread resolved last in the open pass: the next path on it needs
+// neither the prefix looked up nor the lock taken.
 struct TLastDrive {
   unsigned Pass = 0;
   char Drive = 0;
-  std::string Prefix;  // $WINEPREFIX as it was (only an absolute one is kept)
   std::string Root;
 };
 thread_local TLastDrive LastDrive;
-
-bool SamePrefix(const std::string& kept) {
-  const char* env = std::getenv("WINEPREFIX");
-  return env && kept == env;
-}
 
 std::string DriveLetter(char drive) { return std::string(1, static_cast<char>(std::toupper(drive))); }
 
@@ -309,11 +303,9 @@ std::string ResolveDriveRoot(char drive) {
 std::string DriveRoot(char letter) {
   const char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
   const unsigned open = OpenPass.load(std::memory_order_acquire);
-  if (open != 0 && LastDrive.Pass == open && LastDrive.Drive == drive && SamePrefix(LastDrive.Prefix))
-    return LastDrive.Root;
+  if (open != 0 && LastDrive.Pass == open && LastDrive.Drive == drive) return LastDrive.Root;
   std::string root = ResolveDriveRoot(drive);
-  const char* env = std::getenv("WINEPREFIX");
-  if (open != 0 && !root.empty() && env && env[0] == '/') LastDrive = {open, drive, env, root};
+  if (open != 0 && !root.empty()) LastDrive = {open, drive, root};
   return root;
 }
 
