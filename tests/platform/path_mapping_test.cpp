@@ -206,6 +206,17 @@ TEST_F(PathMapping, ChangesMadeBehindTheMappingAreSeen) {
   }
 }
 
+// A file asked for in a folder found missing is not asked for again, until the
+// folder is made (by anyone, in any case).
+TEST_F(PathMapping, AFolderFoundMissingIsSeenOnceMade) {
+  for (const char* name : {"C:\\New\\Deep\\a.txt", "C:\\New\\Deep\\b.txt"}) {
+    EXPECT_EQ(FileOpen(name, fmOpenRead), InvalidFileHandle) << name;
+    EXPECT_EQ(LastError(), errFileNotFound) << name;
+  }
+  WriteHost(DriveC("new/deep/b.txt"), "made");
+  EXPECT_EQ(ReadAll("C:\\New\\Deep\\b.txt"), "made");
+}
+
 TEST_F(PathMapping, ReadOnlyFilesResistWritesEvenForRoot) {
   WriteHost(DriveC("ro.txt"), "keep");
   ASSERT_EQ(::chmod(DriveC("ro.txt").c_str(), 0444), 0);

@@ -140,8 +140,7 @@ std::string AsGiven(const std::string& root, const std::vector<std::string>& com
 
 // The folder last found missing by this thread, below a folder that exists: every
 // path inside it is missing as well, which one look at that folder's listing
-// confirms, rather than a stat of each missing folder on the way up to it (a fresh
-// install asks for thousands of files in folders not made yet).
+// confirms, rather than a stat of each missing folder on the way up to it.
 struct TMissingFolder {
   std::string Host;    // its host path as given, with a closing "/"
   std::string Parent;  // the host path of the folder that exists
@@ -149,13 +148,18 @@ struct TMissingFolder {
 };
 thread_local TMissingFolder MissingFolder;
 
-// Whether host lies inside the folder last found missing, and still is.
+} // namespace
+
 bool InMissingFolder(const std::string& host) {
-  const TMissingFolder& missing = MissingFolder;
+  TMissingFolder& missing = MissingFolder;
   if (missing.Host.empty() || host.compare(0, missing.Host.size(), missing.Host) != 0) return false;
   std::string found;
-  return FindInDirectory(missing.Parent, missing.Name, found) == TLookup::Absent;
+  if (FindInDirectory(missing.Parent, missing.Name, found) == TLookup::Absent) return true;
+  missing = {};  // made since
+  return false;
 }
+
+namespace {
 
 // The host path of the first count components below root. Nearly every path exists
 // with the case given, or names a new entry in a directory that does: then an lstat
