@@ -60,8 +60,8 @@ private:
   void CommitReady(std::unique_lock<std::mutex> &lock);
   // Notes how job ended (under Lock); a failure stops the jobs after it.
   void End(const TJobPtr &job, std::exception_ptr failure);
-  // Ends every job after seq that has not ended and is not under way (not yet
-  // begun, or copied and waiting for its commit) as cancelled (under Lock).
+  // Ends every job numbered seq or later that is not under way (not yet begun, or
+  // copied and waiting for its commit) as cancelled (under Lock).
   void DropWaiting(std::uint64_t seq);
   // Tells the window what the jobs at the front have copied, and hands on those
   // that have ended: done, or the failure raised.
