@@ -242,9 +242,11 @@ double CpuSeconds() {
 
 // Written data reaches the disk before each measurement, and the page cache is
 // dropped when this process may do so (as root) unless RUN_BENCH_WARM is set.
+bool KeepPageCache = false;
+
 bool DropCaches() {
   ::sync();
-  if (const char* warm = std::getenv("RUN_BENCH_WARM"); warm && *warm) return false;
+  if (const char* warm = std::getenv("RUN_BENCH_WARM"); KeepPageCache || (warm && *warm)) return false;
   std::ofstream drop("/proc/sys/vm/drop_caches");
   if (!drop) return false;
   drop << "3\n";
@@ -437,18 +439,85 @@ struct TOptions {
   int Files = 5000;
   std::size_t Megabytes = 300;
   int Repetitions = 5;
+  int Loops = 0;  // RUN_BENCH_LOOP: only the fresh install of the plain files, this many times
 };
+
+// perf's control fifos (perf record/stat --delay=-1 --control=fifo:ctl,ack), named
+// by RUN_BENCH_PERF_CONTROL="ctl,ack": the counting is switched on for the measured
+// steps alone.
+class TPerfControl {
+public:
+  TPerfControl() {
+    const char* fifos = std::getenv("RUN_BENCH_PERF_CONTROL");
+    if (!fifos || !*fifos) return;
+    const std::string both = fifos;
+    const std::size_t comma = both.find(',');
+    Control = ::open(both.substr(0, comma).c_str(), O_WRONLY | O_CLOEXEC);
+    if (comma != std::string::npos) Ack = ::open(both.substr(comma + 1).c_str(), O_RDONLY | O_CLOEXEC);
+    if (Control < 0) throw Exception("cannot open the perf control fifo " + both.substr(0, comma));
+  }
+  ~TPerfControl() {
+    for (const int fd : {Control, Ack})
+      if (fd >= 0) ::close(fd);
+  }
+  TPerfControl(const TPerfControl&) = delete;
+  TPerfControl& operator=(const TPerfControl&) = delete;
+  void Enable() { Tell("enable\n"); }
+  void Disable() { Tell("disable\n"); }
+
+private:
+  void Tell(const std::string& command) {
+    if (Control < 0) return;
+    if (::write(Control, command.data(), command.size()) < 0) throw Exception("perf control fifo: write failed");
+    char ack[8];
+    if (Ack >= 0 && ::read(Ack, ack, sizeof ack) <= 0) throw Exception("perf control fifo: no answer");
+  }
+  int Control = -1, Ack = -1;
+};
+
+// The fresh install of the plain files alone, over and over, for perf and strace:
+// each installed tree is moved aside (one rename) and all are removed at the end.
+void LoopPlainInstall(const TTempPrefix& prefix, const std::string& config, int loops) {
+  TPerfControl perf;
+  const std::string shared = prefix.DriveC("windows/Oru/");
+  const std::string aside = prefix.Dir + "/aside/";
+  fs::create_directories(aside);
+  TCountingWindow window;
+  TTimes times, prepare;
+  KeepPageCache = true;
+  for (int loop = 0; loop < loops; ++loop) {
+    std::unique_ptr<TFilesManager> manager = LoadConfig(config, "plain");
+    Time(times, [&] {
+      perf.Enable();
+      const auto start = TClock::now();
+      manager->PrepareInstall(&window);
+      prepare.Wall.push_back(std::chrono::duration<double>(TClock::now() - start).count());
+      manager->RunInstall(&window);
+      perf.Disable();
+    });
+    fs::rename(shared + "plain", aside + std::to_string(loop));
+  }
+  RunTool({"diff", "-r", "-q", prefix.DriveC("Src/plain"), aside + "0"});
+  fs::remove_all(aside);
+  std::printf("plain files, %d installs: wall %.1f / %.1f ms (the decisions %.1f / %.1f), cpu %.1f / %.1f ms "
+              "(best / median)\n",
+              loops, TTimes::Best(times.Wall) * 1e3, TTimes::Median(times.Wall) * 1e3, TTimes::Best(prepare.Wall) * 1e3,
+              TTimes::Median(prepare.Wall) * 1e3, TTimes::Best(times.Cpu) * 1e3, TTimes::Median(times.Cpu) * 1e3);
+}
 
 void Bench(const TOptions& options) {
   TTempPrefix prefix;
   RegisterInstallClasses();
   TGenerator random(20240601);
-  const std::vector<TSourceFile> files = PlanFiles(random, options.Files, options.Megabytes * 1000000);
+  std::vector<TSourceFile> files = PlanFiles(random, options.Files, options.Megabytes * 1000000);
+  // The loop needs the plain files alone: the rest would only lengthen a profile.
+  if (options.Loops > 0) std::erase_if(files, [](const TSourceFile& file) { return file.Kind != TKind::Plain; });
 
   const auto buildStart = TClock::now();
   WriteSources(random, prefix, files);
   const std::string config = BuildMedium(files);
   const double buildSeconds = std::chrono::duration<double>(TClock::now() - buildStart).count();
+  if (options.Loops > 0) return LoopPlainInstall(prefix, config, options.Loops);
 
   std::size_t bytes[3] = {}, counts[3] = {}, medium = 0;
   for (const TSourceFile& file : files) {
@@ -564,7 +633,10 @@ int main(int argc, char** argv) {
   if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::printf("usage: bench_install [files [megabytes [repetitions]]]   (default 5000 300 5)\n"
                 "Times a fresh install of a generated medium against cp -r, and the up-to-date\n"
-                "decision against rsync -a --dry-run; needs cp, diff and rsync on the PATH.\n");
+                "decision against rsync -a --dry-run; needs cp, diff and rsync on the PATH.\n"
+                "RUN_BENCH_LOOP=n: only the fresh install of the plain files (page cache\n"
+                "warm), n times, for profiling; with RUN_BENCH_PERF_CONTROL=ctl,ack (the\n"
+                "fifos of perf --delay=-1 --control=fifo:ctl,ack) perf counts those alone.\n");
     return 0;
   }
   try {
@@ -573,6 +645,8 @@ int main(int argc, char** argv) {
     if (argc > 1) options.Files = ParsePositive(argv[1], "file count");
     if (argc > 2) options.Megabytes = static_cast<std::size_t>(ParsePositive(argv[2], "megabytes"));
     if (argc > 3) options.Repetitions = ParsePositive(argv[3], "repetitions");
+    if (const char* loops = std::getenv("RUN_BENCH_LOOP"); loops && *loops)
+      options.Loops = ParsePositive(loops, "RUN_BENCH_LOOP");
     Bench(options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_install: %s\n", e.what());

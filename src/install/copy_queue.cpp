@@ -9,15 +9,15 @@ namespace run {
 
 class TCopyQueue::TJob {
 public:
-  std::function<void()> Copy, Done;
+  std::function<void()> Copy, Commit, Done;
   std::uint64_t Seq = 0;
   std::int64_t Size = 0;
-  std::weak_ptr<TJob> Before; // the job queued before (gone once reported: ended)
   // Under the queue's lock: the last byte position reported (-1: none yet), the
-  // position the calling thread was last woken for, whether the copy has ended and
-  // how.
+  // position the calling thread was last woken for, whether the copy has run (and
+  // the commit waits for its turn), whether the job has ended and how.
   std::int64_t Position = -1;
   std::int64_t Woken = 0;
+  bool Copied = false;
   bool Ended = false;
   std::exception_ptr Failure;
   // The calling thread's: what the window has heard of the job.
@@ -44,31 +44,41 @@ void TCopyQueue::Stop() {
   {
     const std::lock_guard guard(Lock);
     Stopping = true;
-    DropWaiting();
+    DropWaiting(0);
   }
   WorkerWake.notify_one();
-  TurnWake.notify_all();
   if (Worker.joinable()) Worker.join();
 }
 
-void TCopyQueue::DropWaiting() {
-  for (const TJobPtr &job : ToCopy) {
-    // A job's files are closed (and a named temporary file removed) as its copy goes.
-    job->Copy = nullptr;
-    job->Ended = true;
-    job->Failure = std::make_exception_ptr(EAbort());
-    --Unended;
-  }
-  ToCopy.clear();
+void TCopyQueue::DropWaiting(std::uint64_t seq) {
+  // A job's files are closed (and a named temporary file removed) with its steps.
+  for (const TJobPtr &job : ToCopy)
+    if (job->Seq >= seq) {
+      job->Copy = nullptr;
+      job->Commit = nullptr;
+      job->Ended = true;
+      job->Failure = std::make_exception_ptr(EAbort());
+    }
+  std::erase_if(ToCopy, [](const TJobPtr &job) { return job->Ended; });
+  for (const TJobPtr &job : Open)
+    if (job->Seq >= seq && job->Copied) {
+      job->Commit = nullptr; // its file is left unfinished
+      job->Ended = true;
+      job->Failure = std::make_exception_ptr(EAbort());
+    }
+  std::erase_if(Open, [](const TJobPtr &job) { return job->Ended; });
 }
 
-bool TCopyQueue::Turn(const TJob &job) {
-  std::unique_lock lock(Lock);
-  TurnWake.wait(lock, [&] {
-    const TJobPtr before = job.Before.lock();
-    return Stopping || FailedSeq < job.Seq || !before || before->Ended;
-  });
-  return !Stopping && FailedSeq > job.Seq;
+void TCopyQueue::End(const TJobPtr &job, std::exception_ptr failure) {
+  job->Ended = true;
+  job->Failure = failure;
+  std::erase(Open, job);
+  if (failure && job->Seq < FailedSeq) {
+    // One by one, the copies after a failed one would not have run.
+    FailedSeq = job->Seq;
+    DropWaiting(job->Seq + 1);
+  }
+  if (Waiting && (Open.size() <= WakeAt || failure)) CallerWake.notify_one();
 }
 
 TCopyQueue::TJobPtr TCopyQueue::NewJob() {
@@ -100,12 +110,11 @@ TSetupProgressProc TCopyQueue::Progress(const TJobPtr &job) {
 }
 
 void TCopyQueue::Add(const TJobPtr &job, std::int64_t size, std::function<void()> copy,
-                     std::function<void()> done) {
+                     std::function<void()> commit, std::function<void()> done) {
   job->Size = size;
   job->Copy = std::move(copy);
+  job->Commit = std::move(commit);
   job->Done = std::move(done);
-  job->Before = Last;
-  Last = job;
   Queued.push_back(job);
   bool wake = false;
   {
@@ -114,11 +123,12 @@ void TCopyQueue::Add(const TJobPtr &job, std::int64_t size, std::function<void()
     // job's turn comes.
     if (Stopping || FailedSeq != NoFailure) {
       job->Copy = nullptr;
+      job->Commit = nullptr;
       job->Ended = true;
       job->Failure = std::make_exception_ptr(EAbort());
     } else {
       ToCopy.push_back(job);
-      ++Unended;
+      Open.push_back(job);
       wake = Idle && ToCopy.size() >= WakeBatch;
     }
   }
@@ -145,20 +155,36 @@ void TCopyQueue::Run(const TJobPtr &job) {
   } catch (...) {
     failure = std::current_exception();
   }
-  job->Copy = nullptr; // the job's files are closed on the thread that used them
-  {
-    const std::lock_guard guard(Lock);
-    job->Ended = true;
-    job->Failure = failure;
-    --Unended;
-    if (failure && job->Seq < FailedSeq) {
-      // One by one, the copies after a failed one would not have run.
-      FailedSeq = job->Seq;
-      DropWaiting();
-    }
-    if (Waiting && (Unended <= WakeAt || failure)) CallerWake.notify_one();
+  job->Copy = nullptr; // the source is closed on the thread that read it
+  std::unique_lock lock(Lock);
+  if (!failure && (Stopping || FailedSeq < job->Seq)) failure = std::make_exception_ptr(EAbort());
+  if (failure) {
+    job->Commit = nullptr;
+    End(job, failure);
+    return;
   }
-  TurnWake.notify_all();
+  job->Copied = true;
+  CommitReady(lock);
+}
+
+void TCopyQueue::CommitReady(std::unique_lock<std::mutex> &lock) {
+  if (Committing) return; // the thread at it takes this job too, in its turn
+  Committing = true;
+  while (!Stopping && !Open.empty() && Open.front()->Copied) {
+    const TJobPtr job = Open.front();
+    job->Copied = false; // under way: no cancel drops it now
+    lock.unlock();
+    std::exception_ptr failure;
+    try {
+      job->Commit();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    job->Commit = nullptr;
+    lock.lock();
+    End(job, failure);
+  }
+  Committing = false;
 }
 
 void TCopyQueue::Work() {
@@ -180,7 +206,7 @@ void TCopyQueue::Wait(std::size_t unended) {
   std::unique_lock lock(Lock);
   for (;;) {
     const TJob &head = *Queued.front();
-    if (Stopping || Unended <= unended || head.Ended || head.Position != head.Reported) return;
+    if (Stopping || Open.size() <= unended || head.Ended || head.Position != head.Reported) return;
     if (Idle && !ToCopy.empty()) WorkerWake.notify_one();
     if (!ToCopy.empty() && ToCopy.front()->Size <= WakeStep) {
       // Rather than wait, this thread copies the next job itself.

@@ -114,7 +114,8 @@ void TDatumValue::DoUserInstall(int phase) {
 bool TDatumValue::QueueInstall(TCopyQueue &queue, const std::function<void()> &done) {
   if (!queue.Parallel() || !IsLocalPath(GetItemPath(TItemPathKind::InstallSource))) return false;
   const TCopyQueue::TJobPtr job = queue.NewJob();
-  // The files of the copy: opened and made here, used and closed on the worker.
+  // The files of the copy: the source opened here, the new file made by the thread
+  // that fills it.
   struct TFiles {
     std::unique_ptr<TStream> Source;
     std::unique_ptr<TReplacement> Out;
@@ -124,16 +125,10 @@ bool TDatumValue::QueueInstall(TCopyQueue &queue, const std::function<void()> &d
   try {
     TFilesManager *manager = FilesManager();
     ISetupCallBack *window = manager ? manager->Window : nullptr;
-    // Its first bytes (framed or not) are read on the worker: here the reading only
+    // Its first bytes (framed or not) are read by the copy: here the reading only
     // starts, and a cold disk works on several files at once.
     files->Source = OpenStoredSource(window ? window->GetProgressTotals() : nullptr, queue.Progress(job));
     target = GetItemPath(TItemPathKind::TargetFile);
-    // The new file is made here, the copy, date and name on the worker: the two
-    // halves cost about the same.
-    Guarded(target, [&] {
-      RefuseExisting(target);
-      files->Out = std::make_unique<TReplacement>(target);
-    });
   } catch (...) {
     // A failure here comes after those of the copies queued before.
     queue.Finish();
@@ -141,16 +136,26 @@ bool TDatumValue::QueueInstall(TCopyQueue &queue, const std::function<void()> &d
   }
   queue.Add(
       job, DestSize,
-      [this, &queue, files, target, turn = job.get()] {
+      // The rest of the work on a file is the copy's: this thread, which only opens
+      // the sources ahead, is then free to take copies itself where it would wait.
+      [this, files, target] {
+        Guarded(target, [&] {
+          RefuseExisting(target);
+          files->Out = std::make_unique<TReplacement>(target);
+        });
         if (!files->Out) return; // its failure was ignored
         const std::unique_ptr<TVirtStream> source = OpenPacked(std::move(files->Source));
+        bool copied = false;
         Guarded(target, [&] {
           source->CopyTo(*files->Out);
-          // The copies before it come first; after a failure or a cancel, the file
-          // is left unfinished.
-          if (!queue.Turn(*turn)) throw EAbort();
-          files->Out->Commit(Time);
+          copied = true;
         });
+        if (!copied) files->Out.reset(); // its failure was ignored: nothing to commit
+      },
+      // In its turn, after the files before it; after a failure or a cancel, the file
+      // is left unfinished.
+      [this, files, target] {
+        if (files->Out) Guarded(target, [&] { files->Out->Commit(Time); });
       },
       done);
   return true;

@@ -34,8 +34,8 @@ public:
   // The time rule: install when the target's date is not positive or older than Time.
   void AdjustIsInstall() override;
   void DoUserInstall(int phase) override;
-  // A single item read from a local medium: opened and its new file made here, the
-  // copy on the queue's worker.
+  // A single item read from a local medium: opened here, its new file made, filled
+  // and committed by the queue's copy.
   bool QueueInstall(TCopyQueue &queue, const std::function<void()> &done) override;
   // Writes the member's data from a group file as the target file.
   virtual void InstallFromStream(TStream &stream);

@@ -63,12 +63,11 @@ std::string ItemName(const TFileItem &item) { return item.Name().empty() ? item.
 void CheckRelativeName(const TFileItem &item, const std::string &name) {
   bool safe = !name.empty() && name[0] != '\\' && name[0] != '/' && name.find(':') == std::string::npos;
   std::size_t start = 0;
-  while (safe && start <= name.size()) {
-    std::size_t end = name.find_first_of("\\/", start);
-    if (end == std::string::npos) end = name.size();
-    if (name.compare(start, end - start, "..") == 0) safe = false;
-    start = end + 1;
-  }
+  for (std::size_t at = 0; safe && at <= name.size(); ++at)
+    if (at == name.size() || name[at] == '\\' || name[at] == '/') {
+      safe = name.compare(start, at - start, "..") != 0;
+      start = at + 1;
+    }
   if (!safe)
     throw EUnsafePath(Format("TFileItem.GetItemPath: Unsafe path \"%s\" in item \"%s\"", name, ItemName(item)));
 }
@@ -93,21 +92,25 @@ std::string TFileItem::GetItemPath(TItemPathKind kind) const {
     return (manager ? manager->SourcePrgPath : std::string()) + SourceName();
   }
   case TItemPathKind::ImageFile: {
-    CheckRelativeName(*this, DistributionName());
+    const std::string name = DistributionName();
+    CheckRelativeName(*this, name);
     TInstallManager *manager = InstallManager();
-    return MaskExtension((manager ? manager->DestPrgPath : std::string()) + DistributionName());
+    return MaskExtension((manager ? manager->DestPrgPath : std::string()) + name);
   }
   case TItemPathKind::InstallSource: {
-    CheckRelativeName(*this, DistributionName());
+    const std::string name = DistributionName();
+    CheckRelativeName(*this, name);
     TFilesManager *manager = FilesManager();
-    std::string path = MaskExtension((manager ? manager->BasicPrgPath : std::string()) + DistributionName());
+    std::string path = MaskExtension((manager ? manager->BasicPrgPath : std::string()) + name);
     for (char &c : path)
       if (c == '\\') c = '/';
     return path;
   }
-  case TItemPathKind::TargetFile:
-    CheckRelativeName(*this, DistributionName());
-    return TargetDirectory() + DistributionName();
+  case TItemPathKind::TargetFile: {
+    const std::string name = DistributionName();
+    CheckRelativeName(*this, name);
+    return TargetDirectory() + name;
+  }
   }
   return {};
 }
@@ -128,7 +131,7 @@ TFilesManager *TFileItem::FilesManager() const {
 
 std::unique_ptr<TStream> TFileItem::Checked(std::unique_ptr<TStream> raw, const std::string &source) const {
   TFilesManager *manager = FilesManager();
-  if (!manager) return raw;
+  if (!manager || manager->MediumHashes.empty()) return raw;
   const auto entry = manager->MediumHashes.find(MediumHashKey(source));
   if (entry == manager->MediumHashes.end()) return raw;
   return std::make_unique<THashCheckStream>(std::move(raw), source, entry->second);

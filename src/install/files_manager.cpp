@@ -113,6 +113,7 @@ void TFilesManager::ResolveAskedPath() {
 namespace {
 // The decision of every item below and including item, as AdjustIsInstall took it.
 void LogDecisions(const TFileItem &item) {
+  if (!RunLogOpen()) return; // no lines built for no log
   if (!item.Reason.empty())
     RunLog(Format("%s %s (%s)", item.IsInstall ? "install" : "skip", item.Path, item.Reason));
   for (TComponent *c : item.ComponentList())

@@ -1,5 +1,7 @@
 #include "install/replace_file.h"
 
+#include <mutex>
+
 #include "base/exception.h"
 #include "base/file_utils.h"
 #include "base/format.h"
@@ -78,7 +80,13 @@ template <class TCreate> platform::FileHandle TReplacement::InFolder(const TCrea
 template <class TCreate> bool TReplacement::ClaimTemporary(const TCreate &create) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     Name = TemporaryName(Target);
-    NoteTemporary(Name);
+    {
+      // The copies of an install make their files on two threads; the notes go to
+      // the one lock file, each after its end.
+      static std::mutex noting;
+      const std::lock_guard guard(noting);
+      NoteTemporary(Name);
+    }
     const platform::FileHandle made = create(Name);
     if (made != platform::InvalidFileHandle) {
       Handle = made;

@@ -112,6 +112,27 @@ TEST_F(CopyQueue, AFailureStopsTheCopiesAfterItAndARetryFinishes) {
     ExpectInstalled(i);
 }
 
+// The check of a file that must not be overwritten runs with its copy, on either
+// thread: the file stays the user's, and nothing after it is installed.
+TEST_F(CopyQueue, AFileThatMustNotBeOverwrittenStopsTheCopiesAfterIt) {
+  const int kept = 20;
+  Put(Shared + Name(kept), "mine", Packed(2000, 1, 1)); // older than the medium's
+  static_cast<TFileItem *>(Manager->FindItem(Name(kept)))->Flags |= 1u << fg_ErrorIfExists;
+  try {
+    Install();
+    FAIL() << "the install went through";
+  } catch (const EViolationError &error) {
+    EXPECT_EQ(error.Target, Shared + Name(kept));
+  }
+  EXPECT_EQ(FileToString(Shared + Name(kept)), "mine");
+  std::vector<std::string> expected;
+  for (int i = 0; i <= kept; ++i)
+    expected.push_back(Format("f%03d.txt", i));
+  EXPECT_EQ(Installed(), expected);
+  for (int i = 0; i < kept; ++i)
+    ExpectInstalled(i);
+}
+
 // A window that cancels when the given file starts.
 class TCancellingWindow : public testing::TRecordingWindow {
 public:

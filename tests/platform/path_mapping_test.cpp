@@ -174,6 +174,14 @@ TEST_F(PathMapping, ChangesMadeBehindTheMappingAreSeen) {
          WriteHost(sub + "k.txt", "");
        },
        "C:\\DATA\\SUB\\K.TXT", sub + "k.txt"},
+      // A folder found missing is remembered: one made since (in another case) is found.
+      {"in a missing folder", [] {}, "C:\\Data\\Fresh\\Deep\\A.TXT", DriveC("Data/Fresh/Deep/A.TXT")},
+      {"missing folder made since",
+       [&] {
+         std::filesystem::create_directories(DriveC("Data/fresh/deep"));
+         WriteHost(DriveC("Data/fresh/deep/b.txt"), "");
+       },
+       "C:\\Data\\Fresh\\Deep\\B.TXT", DriveC("Data/fresh/deep/b.txt")},
       // A child that maps paths too must not take the changes meant for its parent.
       {"in a child process",
        [&] {
@@ -196,6 +204,17 @@ TEST_F(PathMapping, ChangesMadeBehindTheMappingAreSeen) {
     ASSERT_TRUE(posix::MapPath(step.Path, host));
     EXPECT_EQ(host, step.Host);
   }
+}
+
+// A file asked for in a folder found missing is not asked for again, until the
+// folder is made (by anyone, in any case).
+TEST_F(PathMapping, AFolderFoundMissingIsSeenOnceMade) {
+  for (const char* name : {"C:\\New\\Deep\\a.txt", "C:\\New\\Deep\\b.txt"}) {
+    EXPECT_EQ(FileOpen(name, fmOpenRead), InvalidFileHandle) << name;
+    EXPECT_EQ(LastError(), errFileNotFound) << name;
+  }
+  WriteHost(DriveC("new/deep/b.txt"), "made");
+  EXPECT_EQ(ReadAll("C:\\New\\Deep\\b.txt"), "made");
 }
 
 TEST_F(PathMapping, ReadOnlyFilesResistWritesEvenForRoot) {

@@ -103,7 +103,12 @@ FileHandle Opened(int fd) {
 // that fails, without asking again for the name it knows missing.
 FileHandle OpenForReading(const std::string& path) {
   std::string host;
-  int fd = posix::ExactHostPath(path, host) ? ::open(host.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+  if (!posix::ExactHostPath(path, host)) host.clear();
+  if (!host.empty() && posix::InMissingFolder(host)) {
+    posix::Fail(errFileNotFound);
+    return InvalidFileHandle;
+  }
+  int fd = host.empty() ? -1 : ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     const bool exactAbsent = !host.empty() && (errno == ENOENT || errno == ENOTDIR);
     posix::TMapped mapped;

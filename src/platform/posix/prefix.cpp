@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "base/format.h"
@@ -56,10 +58,11 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 // climbs above the drive's root or the path names no mapped place.
 bool Normalize(const std::string& path, char& drive, std::vector<std::string>& components) {
   if (path.find('\0') != std::string::npos) return Fail(errInvalidParameter, "Path contains a zero character");
-  std::string rest;
+  std::string relative;  // a relative path, below the current directory
+  std::string_view rest;
   if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
     drive = static_cast<char>(std::tolower(static_cast<unsigned char>(path[0])));
-    rest = path.substr(2);
+    rest = std::string_view(path).substr(2);
   } else if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') {
     return Fail(errPathNotFound, Format("Network path \"%s\" is not mapped onto this host", path));
   } else if (!path.empty() && IsSeparator(path[0])) {
@@ -67,13 +70,15 @@ bool Normalize(const std::string& path, char& drive, std::vector<std::string>& c
     rest = path;
   } else {
     drive = 'z';
-    rest = CurrentDir() + "/" + path;
+    relative = CurrentDir() + "/" + path;
+    rest = relative;
   }
+  components.reserve(16);
   std::size_t start = 0;
   while (start <= rest.size()) {
     std::size_t end = start;
     while (end < rest.size() && !IsSeparator(rest[end])) ++end;
-    std::string part = rest.substr(start, end - start);
+    std::string_view part = rest.substr(start, end - start);
     start = end + 1;
     if (part == "..") {
       if (components.empty())
@@ -83,24 +88,78 @@ bool Normalize(const std::string& path, char& drive, std::vector<std::string>& c
       continue;
     }
     // Windows drops trailing dots and blanks of a name ("a." is "a").
-    while (!part.empty() && (part.back() == '.' || part.back() == ' ') && part != "." ) part.pop_back();
-    if (!part.empty() && part != ".") components.push_back(part);
+    while (!part.empty() && (part.back() == '.' || part.back() == ' ') && part != ".") part.remove_suffix(1);
+    if (!part.empty() && part != ".") components.emplace_back(part);
   }
   return true;
 }
 
-// The host name of one component inside an existing host directory: an exact entry,
-// else the first entry equal without regard to case, else the name as given.
-bool FindEntry(const std::string& dir, const std::string& windowsName, std::string& hostName) {
-  hostName = AnsiToUtf8(windowsName);
-  struct stat st;
-  return ::lstat((dir + "/" + hostName).c_str(), &st) == 0 ||
-         FindInDirectory(dir, windowsName, hostName) == TLookup::Found;
+// A name on the host: most names are plain ASCII, the same in both code pages.
+void AppendHostName(std::string& host, const std::string& windowsName) {
+  for (const char c : windowsName)
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      host += AnsiToUtf8(windowsName);
+      return;
+    }
+  host += windowsName;
+}
+
+std::string HostName(const std::string& windowsName) {
+  std::string host;
+  AppendHostName(host, windowsName);
+  return host;
+}
+
+// dir + "/" + the host form of name, built in place.
+void AppendComponent(std::string& dir, const std::string& windowsName) {
+  if (dir.back() != '/') dir += '/';
+  AppendHostName(dir, windowsName);
 }
 
 std::string Join(const std::string& dir, const std::string& name) {
   return dir + (dir.back() == '/' ? "" : "/") + name;
 }
+
+// The host name of one component inside an existing host directory: an exact entry,
+// else the first entry equal without regard to case, else the name as given.
+bool FindEntry(const std::string& dir, const std::string& windowsName, std::string& hostName) {
+  hostName = HostName(windowsName);
+  struct stat st;
+  return ::lstat(Join(dir, hostName).c_str(), &st) == 0 ||
+         FindInDirectory(dir, windowsName, hostName) == TLookup::Found;
+}
+
+// The host path of the first count components below root, each as given.
+std::string AsGiven(const std::string& root, const std::vector<std::string>& components, std::size_t count) {
+  std::string host;
+  host.reserve(root.size() + 16 * count);
+  host = root;
+  for (std::size_t i = 0; i < count; ++i) AppendComponent(host, components[i]);
+  return host;
+}
+
+// The folder last found missing by this thread, below a folder that exists: every
+// path inside it is missing as well, which one look at that folder's listing
+// confirms, rather than a stat of each missing folder on the way up to it.
+struct TMissingFolder {
+  std::string Host;    // its host path as given, with a closing "/"
+  std::string Parent;  // the host path of the folder that exists
+  std::string Name;    // its Windows name there
+};
+thread_local TMissingFolder MissingFolder;
+
+} // namespace
+
+bool InMissingFolder(const std::string& host) {
+  TMissingFolder& missing = MissingFolder;
+  if (missing.Host.empty() || host.compare(0, missing.Host.size(), missing.Host) != 0) return false;
+  std::string found;
+  if (FindInDirectory(missing.Parent, missing.Name, found) == TLookup::Absent) return true;
+  missing = {};  // made since
+  return false;
+}
+
+namespace {
 
 // The host path of the first count components below root. Nearly every path exists
 // with the case given, or names a new entry in a directory that does: then an lstat
@@ -108,30 +167,37 @@ std::string Join(const std::string& dir, const std::string& name) {
 // the same way (without regard to case) one level up, and so on: a new folder costs
 // a look at its parent, not a walk from the root.
 void ResolvePrefix(const std::string& root, const std::vector<std::string>& components, std::size_t count,
-                   std::string& host, TMapped& mapped, bool byListing) {
+                   std::string& host, TMapped& mapped, bool byListing, bool folder = false) {
   mapped.Stat.st_mode = 0;
   mapped.Exists = true;
   host = root;
   if (count == 0) return;
-  std::string parent = root;
-  for (std::size_t i = 0; i + 1 < count; ++i) parent = Join(parent, AnsiToUtf8(components[i]));
+  std::string parent = AsGiven(root, components, count - 1);
   const std::string& component = components[count - 1];
-  std::string name = AnsiToUtf8(component);
+  std::string name = HostName(component);
   host = Join(parent, name);
   if (!byListing && ::lstat(host.c_str(), &mapped.Stat) == 0) return;
   mapped.Stat.st_mode = 0;
+  if (count > 1 && InMissingFolder(host)) {
+    mapped.Exists = false;
+    return;
+  }
   const TLookup found = FindInDirectory(parent, component, name);
-  if (found == TLookup::NoDirectory && count > 1) {
+  bool parentExists = found != TLookup::NoDirectory;
+  if (!parentExists && count > 1) {
     // The parent as given is no folder (its stat just failed): its own folder's
     // listing says whether it is there in another case, with no lstat of it first.
     TMapped parentMapped;
-    ResolvePrefix(root, components, count - 1, parent, parentMapped, true);
-    mapped.Exists = parentMapped.Exists && FindEntry(parent, component, name);
-    if (!mapped.Exists) name = AnsiToUtf8(component);
+    ResolvePrefix(root, components, count - 1, parent, parentMapped, true, true);
+    parentExists = parentMapped.Exists;
+    mapped.Exists = parentExists && FindEntry(parent, component, name);
+    if (!mapped.Exists) name = HostName(component);
   } else {
     mapped.Exists = found == TLookup::Found;
   }
   host = Join(parent, name);
+  // A folder missing from one that exists: the highest missing on the way.
+  if (folder && parentExists && !mapped.Exists) MissingFolder = {host + "/", parent, component};
 }
 
 bool Resolve(char drive, const std::vector<std::string>& components, std::string& host, TMapped& mapped,
@@ -184,12 +250,20 @@ struct TResolvedDrive {
 std::mutex ResolvedLock;
 TResolvedDrive Resolved[26];
 unsigned PassDepth = 0, PassNumber = 0;  // under ResolvedLock
+std::atomic<unsigned> OpenPass{0};       // PassNumber while a pass is open, else 0
+
+// The drive this thread resolved last in the open pass: the next path on it needs
+// neither the prefix looked up nor the lock taken.
+struct TLastDrive {
+  unsigned Pass = 0;
+  char Drive = 0;
+  std::string Root;
+};
+thread_local TLastDrive LastDrive;
 
 std::string DriveLetter(char drive) { return std::string(1, static_cast<char>(std::toupper(drive))); }
-} // namespace
 
-std::string DriveRoot(char letter) {
-  const char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+std::string ResolveDriveRoot(char drive) {
   const std::string link = PrefixDir() + "/dosdevices/" + std::string(1, drive) + ":";
   TResolvedDrive* known = drive >= 'a' && drive <= 'z' ? &Resolved[drive - 'a'] : nullptr;
   unsigned pass = 0;
@@ -228,6 +302,16 @@ std::string DriveRoot(char letter) {
   }
   return resolved;
 }
+} // namespace
+
+std::string DriveRoot(char letter) {
+  const char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+  const unsigned open = OpenPass.load(std::memory_order_acquire);
+  if (open != 0 && LastDrive.Pass == open && LastDrive.Drive == drive) return LastDrive.Root;
+  std::string root = ResolveDriveRoot(drive);
+  if (open != 0 && !root.empty()) LastDrive = {open, drive, root};
+  return root;
+}
 
 bool MapPath(const std::string& path, std::string& host, TMapped& mapped, bool byListing) {
   char drive = 0;
@@ -239,9 +323,9 @@ bool ExactHostPath(const std::string& path, std::string& host) {
   char drive = 0;
   std::vector<std::string> components;
   if (!Normalize(path, drive, components)) return false;
-  host = DriveRoot(drive);
-  if (host.empty()) return false;
-  for (const std::string& component : components) host = Join(host, AnsiToUtf8(component));
+  const std::string root = DriveRoot(drive);
+  if (root.empty()) return false;
+  host = AsGiven(root, components, components.size());
   return true;
 }
 
@@ -271,12 +355,12 @@ namespace run::platform {
 
 TFilePass::TFilePass() {
   const std::lock_guard guard(posix::ResolvedLock);
-  if (posix::PassDepth++ == 0) ++posix::PassNumber;
+  if (posix::PassDepth++ == 0) posix::OpenPass.store(++posix::PassNumber, std::memory_order_release);
 }
 
 TFilePass::~TFilePass() {
   const std::lock_guard guard(posix::ResolvedLock);
-  --posix::PassDepth;
+  if (--posix::PassDepth == 0) posix::OpenPass.store(0, std::memory_order_release);
 }
 
 } // namespace run::platform

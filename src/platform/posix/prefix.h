@@ -34,6 +34,11 @@ bool MapPath(const std::string& path, std::string& host, TMapped& mapped, bool b
 // The host path of path with every component in the case given: what MapPath gives
 // when that entry exists. False as MapPath fails.
 bool ExactHostPath(const std::string& path, std::string& host);
+// Whether host (as given, from ExactHostPath) lies inside the folder this thread's
+// mapping last found missing, in any case, and that folder is still missing: then
+// nothing inside it needs asking for (a fresh install asks for thousands of files
+// in folders not made yet).
+bool InMissingFolder(const std::string& host);
 // The path split at its last separator: the mapped directory and the last component
 // as given (for masks and for names about to be created).
 bool MapParent(const std::string& path, std::string& hostDir, std::string& name);
