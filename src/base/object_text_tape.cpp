@@ -10,10 +10,11 @@
 namespace run {
 
 void TObjectTape::Reserve(std::size_t textBytes) {
-  // A record is mostly shorter than its line: its path is an id, its blanks and
-  // punctuation gone. A larger reservation would be a mapping of its own, whose pages
-  // are faulted in afresh on every read.
-  Bytes.reserve(textBytes / 2);
+  // Names and strings are parts of the text, rarely more than half of it: a larger
+  // reservation would be a mapping of its own, whose pages are faulted in afresh on
+  // every read. A record stands for a line of a few dozen bytes at least.
+  Arena.reserve(textBytes / 2);
+  Records.reserve(textBytes / 24);
 }
 
 void TObjectTape::BeginObject(const TObjectHeader& header) {
@@ -24,14 +25,12 @@ void TObjectTape::BeginObject(const TObjectHeader& header) {
   }
   if (Depth++ == 0) RawBlocks.push_back(false);
   Previous = 0;
+  Arena += header.ClassName;
+  Arena += header.Name;
   std::uint8_t flags = header.Flags & (ffInherited | ffInline);
   if (header.Position) flags |= ffChildPos;
-  char head[4 + MaxVarint] = {Tag(TKind::Begin, TValueType::vaNull), static_cast<char>(flags),
-                              static_cast<char>(header.ClassName.size()), static_cast<char>(header.Name.size())};
-  char* end = header.Position ? PutVarint(head + 4, Zigzag(*header.Position)) : head + 4;
-  Bytes.append(head, static_cast<std::size_t>(end - head));
-  Bytes += header.ClassName;
-  Bytes += header.Name;
+  Records.push_back({TKind::Begin, TValueType::vaNull, flags, static_cast<std::uint8_t>(header.ClassName.size()),
+                     static_cast<std::uint32_t>(header.Name.size()), header.Position.value_or(0)});
 }
 
 // A string, a name or a number that needs no more than its bytes to be told apart.
@@ -105,16 +104,11 @@ void TObjectTape::Property(const std::string& path, const TValueNode& value) {
     if (kind != TKind::Encoded) return AppendParts(kind, pathId, value);
   }
   if (!pathFits || !IsSimple(value)) {
-    char head[1 + MaxVarint];
-    head[0] = Tag(TKind::Encoded, value.Type);
-    Bytes.append(head, static_cast<std::size_t>(PutVarint(head + 1, pathId) - head));
-    // The value's binary form may pass 4 GB (a list of long strings): its length in
-    // eight bytes, filled in once it is written.
-    const std::size_t lengthAt = Bytes.size();
-    Bytes.append(8, '\0');
-    AppendBinaryProperty(Bytes, path, value);
-    const std::uint64_t length = Bytes.size() - lengthAt - 8 - 1 - path.size();
-    std::memcpy(Bytes.data() + lengthAt, &length, 8);
+    const std::size_t start = Arena.size();
+    AppendBinaryProperty(Arena, path, value);
+    // The value's binary form may pass 4 GB (a list of long strings).
+    Records.push_back({TKind::Encoded, value.Type, 0, 0, pathId,
+                       static_cast<std::int64_t>(Arena.size() - start - 1 - path.size())});
     return;
   }
   AddSimple(pathId, value);
@@ -133,42 +127,34 @@ bool TObjectTape::PlainProperty(std::string_view path, const TValueNode& value) 
 void TObjectTape::AddSimple(std::uint32_t pathId, const TValueNode& value) {
   using enum TValueType;
   const TValueType type = value.Type;
-  std::uint64_t number = type == vaInt64 || type == vaCurrency ? static_cast<std::uint64_t>(value.Int) : 0;
-  if (type == vaSingle) number = std::bit_cast<std::uint64_t>(static_cast<double>(static_cast<float>(value.Float)));
-  if (type == vaExtended || type == vaDate) number = std::bit_cast<std::uint64_t>(value.Float);
+  std::int64_t number = type == vaInt64 || type == vaCurrency ? value.Int : 0;
+  if (type == vaSingle) number = std::bit_cast<std::int64_t>(static_cast<double>(static_cast<float>(value.Float)));
+  if (type == vaExtended || type == vaDate) number = std::bit_cast<std::int64_t>(value.Float);
   AddSimple(pathId, type, number, value.Str);
 }
 
 
 // Each part as its length (one byte for a set member, four for a string) and its bytes.
 void TObjectTape::AppendParts(TKind kind, std::uint32_t pathId, const TValueNode& value) {
-  const std::size_t prefix = kind == TKind::Set ? 1 : 4;
-  std::uint64_t total = 0;
-  if (kind == TKind::Set) {
-    for (const std::string& member : value.Set) total += prefix + member.size();
-  } else {
-    for (const TValueNode& element : value.List) total += prefix + element.Str.size();
-  }
-  char head[1 + 2 * MaxVarint];
-  head[0] = Tag(kind, value.Type);
-  Bytes.append(head, static_cast<std::size_t>(PutVarint(PutVarint(head + 1, pathId), total) - head));
-  const auto put = [this, prefix](std::string_view part) {
+  const std::size_t start = Arena.size();
+  const auto put = [this, kind](std::string_view part) {
     const auto length = static_cast<std::uint32_t>(part.size());
     const char bytes[4] = {static_cast<char>(length), static_cast<char>(length >> 8), static_cast<char>(length >> 16),
                            static_cast<char>(length >> 24)};
-    Bytes.append(bytes, prefix);
-    Bytes += part;
+    Arena.append(bytes, kind == TKind::Set ? 1 : 4);
+    Arena += part;
   };
   if (kind == TKind::Set) {
     for (const std::string& member : value.Set) put(member);
   } else {
     for (const TValueNode& element : value.List) put(element.Str);
   }
+  Records.push_back({kind, value.Type, 0, 0, pathId, static_cast<std::int64_t>(Arena.size() - start)});
 }
 
 void TObjectTape::EndObject() {
   --Depth;
-  Bytes += Tag(TKind::End, TValueType::vaNull);
+  Records.push_back({TKind::End, TValueType::vaNull, 0, 0, 0, 0});
 }
 
 void TObjectTape::Replay(TObjectBuilder& builder) {
@@ -198,10 +184,10 @@ void TObjectTape::Replay(TObjectSink& sink) {
 
 // A set or a list of strings as the binary form's reader gives it; only these
 // records fill SetValue and ListValue, so the list's strings hold nothing else.
-const TValueNode& TObjectTape::ReplayParts(TKind kind, const char* parts, std::size_t size) {
-  const bool set = kind == TKind::Set;
+const TValueNode& TObjectTape::ReplayParts(const TRecord& r, const char* parts) {
+  const bool set = r.Kind == TKind::Set;
   const std::size_t prefix = set ? 1 : 4;  // a part's length: one byte for a set member, four for a string
-  const char* const end = parts + size;
+  const char* const end = parts + r.Number;
   const auto lengthAt = [set](const char* p) {
     const auto byte = [p](int k) { return std::size_t{static_cast<unsigned char>(p[k])}; };
     return set ? byte(0) : byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
@@ -209,7 +195,7 @@ const TValueNode& TObjectTape::ReplayParts(TKind kind, const char* parts, std::s
   std::size_t count = 0;
   for (const char* p = parts; p < end; p += prefix + lengthAt(p)) ++count;
   TValueNode& value = set ? SetValue : ListValue;
-  value.Type = set ? TValueType::vaSet : TValueType::vaList;
+  value.Type = r.Type;
   if (set) value.Set.resize(count);
   else value.List.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
@@ -226,67 +212,53 @@ template <class TSink> void TObjectTape::ReplayEvents(TSink& sink) {
   using enum TValueType;
   bool inProperties = false;  // EndProperties is due before a child or the end
   int depth = 0;
-  const char* p = Bytes.data() + Cursor;
   do {
-    const auto tag = static_cast<unsigned char>(*p++);
-    const auto kind = static_cast<TKind>(tag >> 5);
-    const auto type = static_cast<TValueType>(tag & 0x1F);
-    switch (kind) {
-    case TKind::Begin: {
+    const TRecord& r = Records[Cursor++];
+    const char* text = Arena.data() + Text;
+    switch (r.Kind) {
+    case TKind::Begin:
       if (inProperties) sink.EndProperties();
       inProperties = true;
       ++depth;
-      const auto flags = static_cast<std::uint8_t>(p[0]);
-      const auto classLength = static_cast<unsigned char>(p[1]), nameLength = static_cast<unsigned char>(p[2]);
-      p += 3;
-      Header.Flags = flags & (ffInherited | ffInline);
+      Header.Flags = r.Flags & (ffInherited | ffInline);
       Header.Position.reset();
-      if (flags & ffChildPos) {
+      if (r.Flags & ffChildPos) {
         Header.Flags |= ffChildPos;
-        Header.Position = Unzigzag(GetVarint(p));
+        Header.Position = r.Number;
       }
-      Header.ClassName.assign(p, classLength);
-      Header.Name.assign(p + classLength, nameLength);
-      p += classLength + nameLength;
+      Header.ClassName.assign(text, r.ClassLength);
+      Header.Name.assign(text + r.ClassLength, r.Id);
+      Text += r.ClassLength + std::size_t{r.Id};
       sink.BeginObject(Header);
       break;
-    }
     case TKind::Simple: {
-      const auto pathId = static_cast<std::uint32_t>(GetVarint(p));
-      Value.Type = type;
-      Value.Int = 0;
-      Value.Float = 0;
-      Value.Str.clear();
-      if (HasString(type)) {
-        const std::size_t length = GetVarint(p);
-        Value.Str.assign(p, length);
-        p += length;
-      } else if (type == vaInt64 || type == vaCurrency) {
-        Value.Int = Unzigzag(GetVarint(p));
-      } else if (IsFloat(type)) {
-        Value.Float = std::bit_cast<double>(__builtin_bswap64(GetVarint(p)));
+      Value.Type = r.Type;
+      const bool isFloat = r.Type == vaExtended || r.Type == vaSingle || r.Type == vaDate;
+      const bool hasString = HasString(r.Type);
+      Value.Int = isFloat || hasString ? 0 : r.Number;
+      Value.Float = isFloat ? std::bit_cast<double>(r.Number) : 0;
+      if (hasString) {
+        Value.Str.assign(text, static_cast<std::size_t>(r.Number));
+        Text += static_cast<std::size_t>(r.Number);
+      } else {
+        Value.Str.clear();
       }
-      Send(sink, pathId, Value);
+      Send(sink, r.Id, Value);
       break;
     }
     case TKind::Set:
     case TKind::Strings: {
-      const auto pathId = static_cast<std::uint32_t>(GetVarint(p));
-      const std::size_t size = GetVarint(p);
-      const TValueNode& parts = ReplayParts(kind, p, size);
-      p += size;
-      Send(sink, pathId, parts);
+      const TValueNode& parts = ReplayParts(r, text);
+      Text += static_cast<std::size_t>(r.Number);
+      Send(sink, r.Id, parts);
       break;
     }
     case TKind::Encoded: {
-      const auto pathId = static_cast<std::uint32_t>(GetVarint(p));
-      std::uint64_t length;
-      std::memcpy(&length, p, 8);
       // The path has its length byte before it.
-      const std::size_t pathBytes = 1 + Paths[pathId].Text.size();
-      TReadOnlyMemoryStream value(p + 8 + pathBytes, static_cast<std::size_t>(length));
-      p += 8 + pathBytes + length;
-      Send(sink, pathId, ReadBinaryValue(value));
+      const std::size_t pathBytes = 1 + Paths[r.Id].Text.size();
+      TReadOnlyMemoryStream value(text + pathBytes, static_cast<std::size_t>(r.Number));
+      Text += pathBytes + static_cast<std::size_t>(r.Number);
+      Send(sink, r.Id, ReadBinaryValue(value));
       break;
     }
     case TKind::End:
@@ -297,7 +269,6 @@ template <class TSink> void TObjectTape::ReplayEvents(TSink& sink) {
       break;
     }
   } while (depth > 0);
-  Cursor = static_cast<std::size_t>(p - Bytes.data());
 }
 
 } // namespace run

@@ -1,6 +1,6 @@
 // The events of object blocks held in memory between the syntax pass and the build
-// pass of a configuration read: records of varying length one after another in one
-// byte string, and the distinct property paths, each held once. A sink
+// pass of a configuration read: a flat list of records whose names and strings lie
+// in one character arena, and the distinct property paths, each held once. A sink
 // replaying a block receives the same events, with the same values, as it would from
 // the block's binary object form, and what the binary form cannot hold fails while
 // recording, as writing it would.
@@ -36,7 +36,7 @@ public:
   void PlainProperty(std::string_view path, TValueType type, std::int64_t number, std::string_view bytes = {}) {
     const std::uint32_t pathId = PathId(path);
     if (Paths[pathId].Raw) RawBlocks.back() = true;
-    AddSimple(pathId, type, static_cast<std::uint64_t>(number), bytes);
+    AddSimple(pathId, type, number, bytes);
   }
   // The same for a value in a node when it is of the kinds recorded so; otherwise
   // records nothing and returns false.
@@ -50,49 +50,25 @@ public:
 
 private:
   enum class TKind : std::uint8_t { Begin, Simple, Set, Strings, Encoded, End };
-  // Each record starts with a tag byte: its kind and, for a property, its value's
-  // type. Numbers are unsigned LEB128 (varint) unless said otherwise.
-  // Begin: flags, the class name's and the object name's lengths (a byte each), the
-  // position (zigzag) when flags have ffChildPos, then the two names' bytes.
-  // Simple: the path id; then an integer or a currency (zigzag), a float (its bits,
-  // byte-swapped, as a float's low bytes are mostly zero), or a string's length and
-  // bytes; nothing for the other types.
-  // Set, Strings (a set of names, a list of narrow strings): the path id, the parts'
-  // bytes and the parts, each a length (one byte for a set member, four for a
-  // string) and its bytes.
-  // Encoded (other values): the path id, eight bytes with the length of the value's
-  // part, and the property's binary form, whose path has its length byte before it.
-  // End: the tag alone.
-  // A text has a record for every line: the common ones, a property of a short path
-  // with a small number or a short string, take a few bytes besides the string.
-  static char Tag(TKind kind, TValueType type) {
-    return static_cast<char>(static_cast<unsigned>(kind) << 5 | static_cast<unsigned>(type));
-  }
-  static constexpr std::size_t MaxVarint = 10;
-  static char* PutVarint(char* out, std::uint64_t v) {
-    for (; v >= 0x80; v >>= 7) *out++ = static_cast<char>(v | 0x80);
-    *out++ = static_cast<char>(v);
-    return out;
-  }
-  static std::uint64_t GetVarint(const char*& p) {
-    std::uint64_t v = static_cast<unsigned char>(*p++);
-    if (v < 0x80) return v;
-    v &= 0x7F;
-    for (int shift = 7;; shift += 7) {
-      const auto b = static_cast<unsigned char>(*p++);
-      v |= std::uint64_t{b & 0x7Fu} << shift;
-      if (b < 0x80) return v;
-    }
-  }
-  static std::uint64_t Zigzag(std::int64_t n) {
-    return static_cast<std::uint64_t>(n) << 1 ^ static_cast<std::uint64_t>(n >> 63);
-  }
-  static std::int64_t Unzigzag(std::uint64_t v) {
-    return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1);
-  }
-  static bool IsFloat(TValueType type) {
-    return type == TValueType::vaExtended || type == TValueType::vaSingle || type == TValueType::vaDate;
-  }
+  // The records' strings follow each other in the arena, in the records' order.
+  // Begin: the class name and the object name; ClassLength, Id the name's length,
+  // Flags, and Number the position.
+  // Simple: Type, Number the value's number or the length of its string.
+  // Set, Strings (a set of names, a list of narrow strings): the parts, Number their
+  // bytes.
+  // Encoded (other values): the property's binary form, whose path has its length
+  // byte before it, Number the length of the value's part.
+  // A property's path is in Paths, at Id. Sixteen bytes, as a text has a record for
+  // every line.
+  struct TRecord {
+    TKind Kind;
+    TValueType Type;
+    std::uint8_t Flags;
+    std::uint8_t ClassLength;
+    std::uint32_t Id;
+    std::int64_t Number;
+  };
+  static_assert(sizeof(TRecord) == 16);
   // The distinct property paths, each held once: a text sets the same few over and
   // over. Raw: a class scans the property itself from its bytes in the binary form.
   struct TPath {
@@ -141,25 +117,21 @@ private:
   std::uint32_t UnexpectedPathId(std::string_view path);
   std::uint32_t FindPath(std::string_view path);
   void AddSimple(std::uint32_t pathId, const TValueNode& value);
-  // number: an integer's or a currency's, or a float's bits.
-  void AddSimple(std::uint32_t pathId, TValueType type, std::uint64_t number, std::string_view bytes) {
-    using enum TValueType;
-    char head[2 + 2 * MaxVarint];
-    head[0] = Tag(TKind::Simple, type);
-    char* end = PutVarint(head + 1, pathId);
-    if (HasString(type)) end = PutVarint(end, bytes.size());
-    else if (type == vaInt64 || type == vaCurrency) end = PutVarint(end, Zigzag(static_cast<std::int64_t>(number)));
-    else if (IsFloat(type)) end = PutVarint(end, __builtin_bswap64(number));
-    Bytes.append(head, static_cast<std::size_t>(end - head));
-    Bytes += bytes;
+  void AddSimple(std::uint32_t pathId, TValueType type, std::int64_t number, std::string_view bytes) {
+    if (HasString(type)) {
+      Arena += bytes;
+      number = static_cast<std::int64_t>(bytes.size());
+    }
+    Records.push_back({TKind::Simple, type, 0, 0, pathId, number});
   }
   void AppendParts(TKind kind, std::uint32_t pathId, const TValueNode& value);
-  const TValueNode& ReplayParts(TKind kind, const char* parts, std::size_t size);
+  const TValueNode& ReplayParts(const TRecord& r, const char* parts);
   template <class TSink> void ReplayEvents(TSink& sink);
   void Send(TObjectBuilder& builder, std::uint32_t pathId, const TValueNode& value);
   void Send(TObjectSink& sink, std::uint32_t pathId, const TValueNode& value);
 
-  std::string Bytes;  // the records
+  std::vector<TRecord> Records;
+  std::string Arena;
   std::vector<TPath> Paths;
   std::vector<std::uint32_t> PathSlots;  // open addressing over Paths by hash: index + 1, 0 for empty
   // Objects of a class set their properties in the same order: the path that came
@@ -172,6 +144,7 @@ private:
   std::vector<bool> RawBlocks;
   int Depth = 0;
   std::size_t Cursor = 0;  // the next record to replay
+  std::size_t Text = 0;    // the arena offset of its strings
   std::size_t Block = 0;   // the next block to replay
   // Reused while replaying: a set and a list of strings each in a value of its own,
   // so that the others do not empty them and their parts keep their room.
