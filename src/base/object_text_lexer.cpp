@@ -478,6 +478,45 @@ bool TObjectTextLexer::PlainString(std::string_view& bytes) {
   return true;
 }
 
+bool TObjectTextLexer::PlainSet(std::vector<std::string_view>& members) {
+  members.clear();
+  const char* const end = Text + LineEnd;
+  const char* p = SkipBlankRun(Text + Pos, end);
+  if (p != end && *p != ']') {
+    for (;;) {
+      // A name ends at the latest at the line break before LineEnd.
+      if (p == end || !Is(*p, cIdentStart)) return false;
+      const char* name = p;
+      p = SkipName(p + 1, Readable);
+      if (p - name > 255) return false;
+      members.emplace_back(name, static_cast<std::size_t>(p - name));
+      p = SkipBlankRun(p, end);
+      if (p == end || *p == ']') break;
+      if (*p != ',') return false;
+      p = SkipBlankRun(p + 1, end);
+    }
+  }
+  if (p == end) return false;
+  Pos = static_cast<std::size_t>(p + 1 - Text);
+  return true;
+}
+
+bool TObjectTextLexer::PlainStrings(std::vector<std::string_view>& parts) {
+  parts.clear();
+  const char* const end = Text + LineEnd;
+  const char* p = SkipBlankRun(Text + Pos, end);
+  while (p != end && *p == '\'') {
+    const char* close = p + 1;
+    while (!Is(*close, cStringStop)) ++close;
+    if (*close != '\'' || close[1] == '\'' || close[1] == '#') return false;
+    parts.emplace_back(p + 1, static_cast<std::size_t>(close - p - 1));
+    p = SkipBlankRun(close + 1, end);
+  }
+  if (p == end || *p != ')') return false;
+  Pos = static_cast<std::size_t>(p + 1 - Text);
+  return true;
+}
+
 void TObjectTextLexer::JoinDots() {
   const char* p = Text + Pos;
   while (*p == '.' && Is(p[1], cIdentStart)) p = SkipName(p + 2, Readable);

@@ -67,6 +67,13 @@ public:
   // escapes, which no `+` follows on its line, its bytes, and moves past it (NextToken
   // reads the token after it). Otherwise false, and nothing moves.
   bool PlainString(std::string_view& bytes);
+  // With `[` current: when the set is names of at most 255 bytes with `,` between
+  // them, up to `]` within the window's lines, the names, and moves past `]`.
+  // Otherwise false, and nothing moves.
+  bool PlainSet(std::vector<std::string_view>& members);
+  // With `(` current: the same for a list of strings that PlainString would each
+  // take, up to `)`.
+  bool PlainStrings(std::vector<std::string_view>& parts);
   std::int64_t Integer() const {
     if (Current == TToken::Integer && Pos - TokenStart <= 18) {  // cannot overflow
       const bool negative = Text[TokenStart] == '-';

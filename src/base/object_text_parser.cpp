@@ -44,10 +44,12 @@ void TObjectTextParser::ParseProperty(TObjectSink& sink, int level) {
   sink.Property(Path, Value);
 }
 
-// With the value's first token current: an integer, a float, a name or a one-line
-// string goes onto the tape as ParseValue would read it, and the token after it
-// becomes current. False for other values, with nothing read.
-[[gnu::always_inline]] inline bool TObjectTextParser::ParsePlainValue(TObjectTape& tape, std::string_view path) {
+// With the value's first token current: an integer, a float, a name, a one-line
+// string, a set of names or a list of such strings goes onto the tape as ParseValue
+// would read it, and the token after it becomes current. False for other values,
+// with nothing read.
+[[gnu::always_inline]] inline bool TObjectTextParser::ParsePlainValue(TObjectTape& tape, std::string_view path,
+                                                                      int level) {
   switch (Lexer.Token()) {
   case TToken::Integer:
   case TToken::HexInteger:
@@ -75,6 +77,17 @@ void TObjectTextParser::ParseProperty(TObjectSink& sink, int level) {
     else tape.PlainProperty(path, type, 0);
     break;
   }
+  case TToken::Symbol:
+    if (Lexer.IsSymbol('[') && Lexer.PlainSet(Parts)) {
+      tape.PlainParts(path, TValueType::vaSet, Parts);
+      break;
+    }
+    // A list too deep is left to ParseList, which raises the error.
+    if (Lexer.IsSymbol('(') && level < MaxObjectNesting && Lexer.PlainStrings(Parts)) {
+      tape.PlainParts(path, TValueType::vaList, Parts);
+      break;
+    }
+    return false;
   default: return false;
   }
   Lexer.NextToken();
@@ -88,7 +101,7 @@ void TObjectTextParser::ParseProperty(TObjectTape& tape, int level) {
   std::string_view name;
   switch (Lexer.TakeAssignment(name)) {
   case TObjectTextLexer::TAssignment::Value:
-    if (ParsePlainValue(tape, name)) return;
+    if (ParsePlainValue(tape, name, level)) return;
     Path.assign(name);
     break;
   case TObjectTextLexer::TAssignment::EqualsOnly:

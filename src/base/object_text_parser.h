@@ -41,7 +41,7 @@ private:
   template <class TSink> void ParseBlock(TSink& sink, int level);
   void ParseProperty(TObjectSink& sink, int level);
   void ParseProperty(TObjectTape& tape, int level);
-  bool ParsePlainValue(TObjectTape& tape, std::string_view path);
+  bool ParsePlainValue(TObjectTape& tape, std::string_view path, int level);
   void ParseHeader();
   void ParsePath(std::string& path);
   // The name that is the current token, with the dotted names directly after it.
@@ -64,6 +64,7 @@ private:
   TObjectHeader Header;              // reused from block to block
   std::string Path;
   TValueNode Value;
+  std::vector<std::string_view> Parts;  // of a plain set or list of strings
 };
 
 } // namespace run

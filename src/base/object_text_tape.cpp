@@ -101,7 +101,8 @@ void TObjectTape::Property(const std::string& path, const TValueNode& value) {
   const bool pathFits = !path.empty() && path.size() <= 255;
   if (pathFits && (value.Type == TValueType::vaSet || value.Type == TValueType::vaList)) {
     const TKind kind = PartsKind(value);
-    if (kind != TKind::Encoded) return AppendParts(kind, pathId, value);
+    if (kind == TKind::Set) return AppendParts(kind, value.Type, pathId, value.Set);
+    if (kind == TKind::Strings) return AppendParts(kind, value.Type, pathId, value.List);
   }
   if (!pathFits || !IsSimple(value)) {
     const std::size_t start = Arena.size();
@@ -133,24 +134,6 @@ void TObjectTape::AddSimple(std::uint32_t pathId, const TValueNode& value) {
   AddSimple(pathId, type, number, value.Str);
 }
 
-
-// Each part as its length (one byte for a set member, four for a string) and its bytes.
-void TObjectTape::AppendParts(TKind kind, std::uint32_t pathId, const TValueNode& value) {
-  const std::size_t start = Arena.size();
-  const auto put = [this, kind](std::string_view part) {
-    const auto length = static_cast<std::uint32_t>(part.size());
-    const char bytes[4] = {static_cast<char>(length), static_cast<char>(length >> 8), static_cast<char>(length >> 16),
-                           static_cast<char>(length >> 24)};
-    Arena.append(bytes, kind == TKind::Set ? 1 : 4);
-    Arena += part;
-  };
-  if (kind == TKind::Set) {
-    for (const std::string& member : value.Set) put(member);
-  } else {
-    for (const TValueNode& element : value.List) put(element.Str);
-  }
-  Records.push_back({kind, value.Type, 0, 0, pathId, static_cast<std::int64_t>(Arena.size() - start)});
-}
 
 void TObjectTape::EndObject() {
   --Depth;

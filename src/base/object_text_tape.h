@@ -41,6 +41,12 @@ public:
   // The same for a value in a node when it is of the kinds recorded so; otherwise
   // records nothing and returns false.
   bool PlainProperty(std::string_view path, const TValueNode& value);
+  // A set of names of 1 to 255 bytes (vaSet) or a list of narrow strings (vaList).
+  void PlainParts(std::string_view path, TValueType type, const std::vector<std::string_view>& parts) {
+    const std::uint32_t pathId = PathId(path);
+    if (Paths[pathId].Raw) RawBlocks.back() = true;
+    AppendParts(type == TValueType::vaSet ? TKind::Set : TKind::Strings, type, pathId, parts);
+  }
 
   // Replays the next top-level block, in the order recorded, into sink.
   void Replay(TObjectSink& sink);
@@ -124,7 +130,21 @@ private:
     }
     Records.push_back({TKind::Simple, type, 0, 0, pathId, number});
   }
-  void AppendParts(TKind kind, std::uint32_t pathId, const TValueNode& value);
+  static std::string_view PartText(std::string_view part) { return part; }
+  static std::string_view PartText(const TValueNode& element) { return element.Str; }
+  // Each part as its length (one byte for a set member, four for a string) and its bytes.
+  template <class TParts> void AppendParts(TKind kind, TValueType type, std::uint32_t pathId, const TParts& parts) {
+    const std::size_t start = Arena.size();
+    for (const auto& part : parts) {
+      const std::string_view text = PartText(part);
+      const auto length = static_cast<std::uint32_t>(text.size());
+      const char bytes[4] = {static_cast<char>(length), static_cast<char>(length >> 8),
+                             static_cast<char>(length >> 16), static_cast<char>(length >> 24)};
+      Arena.append(bytes, kind == TKind::Set ? 1 : 4);
+      Arena += text;
+    }
+    Records.push_back({kind, type, 0, 0, pathId, static_cast<std::int64_t>(Arena.size() - start)});
+  }
   const TValueNode& ReplayParts(const TRecord& r, const char* parts);
   template <class TSink> void ReplayEvents(TSink& sink);
   void Send(TObjectBuilder& builder, std::uint32_t pathId, const TValueNode& value);

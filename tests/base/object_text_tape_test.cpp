@@ -95,6 +95,11 @@ TEST(ObjectTape, ReplaysWhatTheBinaryFormWouldGiveTheBuildPass) {
        "object A: T\n X = 1\n Y = 'y'\n Z.W = [a]\n object B: T\n  Y = 2\n X = 3\n end\n"
        " object C: U\n  Z.W = (4)\n  Y = [b]\n  V = 5\n end\nend\nobject D: T\n X = 6\nend\n"},
       {"plain values up to the window's edges", manyLines},
+      {"sets and string lists across lines, with blanks anywhere",
+       "object T\n A = [\n  a ,b,\n  c\n ]\n B = [ ]\n C = (\n  'x'\n  'y' )\n D = ( )\n E = [\xC3\xA9t\xC3\xA9]\nend\n"},
+      {"sets and lists that only look plain at their start",
+       "object T\n A = [a, 1, $F]\n B = ('a' + 'b' 'c')\n C = ('a'#9 'b')\n D = ('a' #9)\n E = ('It''s')\n"
+       " F = ('a' 1)\n G = (a)\n H = ('a' ('b'))\nend\n"},
       {"values that only look plain at their start",
        "object T\n A = 'a' + 'b'\n B =\n 5\n C = x . y\n D = x\n .y\n E = 'q'\n + 'r'\n F = 'p'#9\n"
        " G = 'It''s'\n H . I = 2\n J = 'z'\nend"},
@@ -104,6 +109,42 @@ TEST(ObjectTape, ReplaysWhatTheBinaryFormWouldGiveTheBuildPass) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
     ExpectSameEvents(ThroughBinary(c.Text), ThroughTape(c.Text));
+  }
+}
+
+// The failure's message and where parsing stopped, as the syntax pass reports them.
+template <class TSink> std::string ErrorParsing(const std::string& text, TSink& sink) {
+  TReadOnlyMemoryStream input(text.data(), text.size());
+  TObjectTextParser parser(input);
+  try {
+    while (parser.ParseObject(sink)) {
+    }
+  } catch (const Exception& e) {
+    return e.Message + " at " + std::to_string(parser.SourcePos());
+  }
+  return "no error";
+}
+
+TEST(ObjectTape, FailsWhereTheGeneralReadingFails) {
+  const std::string longName(256, 'n');
+  // A list in a block at the deepest nesting is one level too deep.
+  std::string deepList;
+  for (int i = 0; i < MaxObjectNesting; ++i) deepList += "object T\n";
+  deepList += " A = ('a')\n";
+  for (int i = 0; i < MaxObjectNesting; ++i) deepList += "end\n";
+  for (const std::string& text : {
+           std::string("object T\n A = [a b]\nend\n"), std::string("object T\n A = [a,]\nend\n"),
+           std::string("object T\n A = [a.b]\nend\n"), std::string("object T\n A = [a"),
+           "object T\n A = [" + longName + "]\nend\n", std::string("object T\n A = ('a' +)\nend\n"),
+           std::string("object T\n A = ('a\n')\nend\n"), std::string("object T\n A = ('a' 'b'"),
+           std::string("object T\n A = ('a' Null)\nend\n"), deepList}) {
+    SCOPED_TRACE(text.substr(0, 40));
+    TMemoryStream binary;
+    TBinaryObjectWriter writer(binary);
+    TObjectTape tape;
+    const std::string expected = ErrorParsing(text, writer);
+    EXPECT_NE(expected, "no error");
+    EXPECT_EQ(expected, ErrorParsing(text, tape));
   }
 }
 
