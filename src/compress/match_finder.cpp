@@ -38,9 +38,6 @@ void TMatchFinder::Reset(std::uint32_t dictSize) {
   std::memset(PairHead, 0, sizeof PairHead);
   std::memset(Head3, 0, sizeof Head3);
   std::memset(Head6, 0, sizeof Head6);
-  std::memset(Chain3, 0, sizeof Chain3);
-  std::memset(Chain6, 0, sizeof Chain6);
-  std::memset(PairChain, 0, sizeof PairChain);
   std::memset(RunHead, 0, sizeof RunHead);
   std::memset(FollowHead, 0, sizeof FollowHead);
   std::memset(Runs, 0, sizeof Runs);
@@ -68,8 +65,8 @@ std::uint32_t TMatchFinder::Slide(std::uint32_t pos) {
   Rebase(PairHead, shift);
   Rebase(Head3, shift);
   Rebase(Head6, shift);
-  // Links are read only for inserted positions; reading from shift places on moves
-  // them down, forwards, before anything is written over them.
+  // The links of the inserted positions move down with the window, each read from
+  // shift places on before anything is written over it.
   Rebase(Chain3, Chain3 + shift, InsertedEnd, shift);
   Rebase(Chain6, Chain6 + shift, InsertedEnd, shift);
   Rebase(PairChain, PairChain + shift, InsertedEnd, shift);

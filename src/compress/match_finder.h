@@ -124,7 +124,12 @@ private:
     if (EndsRun(steps)) AddRunEndingAt(pos);
     const std::uint64_t bytes = Load64(At(pos));
     AddToChain(PairHead, PairChain, bytes & 0xFFFF, pos);
-    if (InRun(steps)) return; // run interiors are found through the run lists
+    if (InRun(steps)) {
+      // Run interiors are found through the run lists; their links are only moved
+      // when the window slides, which reads every link (written here, not at Reset).
+      Chain3[pos] = Chain6[pos] = 0;
+      return;
+    }
     AddToChains(bytes, pos);
   }
   // Inserts 4 positions with 8 bytes of input. Where no three bytes in a row are
