@@ -18,7 +18,9 @@
 // and the inserting is a loop of its own with no branch on the parse's decisions.
 // Positions are indices into the input window, kept below 65536 by sliding the
 // window and all stored positions down together; 0 means "none" and is never inside
-// the dictionary window because real positions start above it.
+// the dictionary window because real positions start above it. The chains have a
+// link for every position of the window, indexed by the position itself: a walk's
+// next step is one load from the link it is at.
 #pragma once
 
 #include <algorithm>
@@ -37,12 +39,7 @@ inline constexpr std::uint32_t Lookahead = MaxMatch + 8;
 inline constexpr std::uint32_t Origin = MaxDict + 8;   // first real position
 inline constexpr std::uint32_t WindowSize = 65536;     // positions fit 16 bits
 inline constexpr std::uint32_t Slack = 16;             // word loads may read this far past the end
-// Chain links, indexed by position modulo this: a position's link is overwritten only
-// when the position ChainSize later is inserted, and positions are inserted at most
-// InsertAhead past the parse, so the links of the window behind a search stay.
-inline constexpr std::uint32_t ChainSize = 2 * MaxDict;
 inline constexpr std::uint32_t InsertAhead = MaxDict / 2;
-static_assert(InsertAhead + MaxDict < ChainSize);
 
 struct TMatch {
   std::uint32_t Length = 0;
@@ -80,7 +77,7 @@ public:
       if (run >= MinRun) {
         const TMatch m = FindAfterRuns(pos, run, cap);
         if (m.Length >= MinRun) return m;
-      } else if (pos - Chain3[pos % ChainSize] <= Dict) { // else no match of 3 bytes or more
+      } else if (pos - Chain3[pos] <= Dict) { // else no match of 3 bytes or more
         if (cap >= 6) {
           const TMatch m = Longest<6>(Chain6, pos, cap);
           if (m.Length >= 6) return m;
@@ -127,7 +124,12 @@ private:
     if (EndsRun(steps)) AddRunEndingAt(pos);
     const std::uint64_t bytes = Load64(At(pos));
     AddToChain(PairHead, PairChain, bytes & 0xFFFF, pos);
-    if (InRun(steps)) return; // run interiors are found through the run lists
+    if (InRun(steps)) {
+      // Run interiors are found through the run lists; their links are only moved
+      // when the window slides, which reads every link (written here, not at Reset).
+      Chain3[pos] = Chain6[pos] = 0;
+      return;
+    }
     AddToChains(bytes, pos);
   }
   // Inserts 4 positions with 8 bytes of input. Where no three bytes in a row are
@@ -171,7 +173,7 @@ private:
   static bool IsRun3(std::uint64_t bytes) { return ((bytes ^ (bytes >> 8)) & 0xFFFF) == 0; }
 
   static void AddToChain(std::uint16_t* head, std::uint16_t* chain, std::uint32_t hash, std::uint32_t pos) {
-    chain[pos % ChainSize] = head[hash];
+    chain[pos] = head[hash];
     head[hash] = static_cast<std::uint16_t>(pos);
   }
 
@@ -205,7 +207,7 @@ private:
   // The nearest 2-byte match, if it is near enough to be used (a farther one would
   // be sent as a literal all the same).
   TMatch FindPair(std::uint32_t pos) const {
-    const std::uint32_t q = PairChain[pos % ChainSize];
+    const std::uint32_t q = PairChain[pos];
     return pos - q <= ShortReach ? TMatch{2, pos - q} : TMatch{};
   }
 
@@ -253,7 +255,7 @@ private:
     const unsigned char* s = At(pos);
     const std::uint64_t prefix = Load64(s) & PrefixMask;
     TMatch best{atLeast - 1, 0};
-    for (std::uint32_t q = chain[pos % ChainSize]; pos - q <= Dict; q = chain[q % ChainSize]) {
+    for (std::uint32_t q = chain[pos]; pos - q <= Dict; q = chain[q]) {
       const unsigned char* t = At(q);
       // A longer match must agree at the best length (a test of its own once that
       // is past the prefix), and every candidate on the prefix (hash chains mix
@@ -352,9 +354,9 @@ private:
   std::uint16_t PairHead[1u << 16];
   std::uint16_t Head3[1u << ChainHashBits];
   std::uint16_t Head6[1u << ChainHashBits];
-  std::uint16_t Chain3[ChainSize];
-  std::uint16_t Chain6[ChainSize];
-  std::uint16_t PairChain[ChainSize];
+  std::uint16_t Chain3[WindowSize];
+  std::uint16_t Chain6[WindowSize];
+  std::uint16_t PairChain[WindowSize];
   std::uint16_t RunHead[256];
   std::uint16_t FollowHead[1u << FollowHashBits];
   TRun Runs[RunSlots];

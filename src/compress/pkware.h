@@ -34,7 +34,7 @@ enum TPKWareMode : int {
 // "INVALID_DICTSIZE", "BAD_DATA", ... for the codes above; "UNKNOWN" otherwise.
 const char* PKWareErrorName(int code);
 
-constexpr std::size_t ImplodeWorkSize = 548 * 1024;
+constexpr std::size_t ImplodeWorkSize = 884 * 1024;
 constexpr std::size_t ExplodeWorkSize = 16 * 1024;
 
 // Compresses everything readProc delivers. mode is pk_Binary (pk_Ascii streams can

@@ -40,12 +40,14 @@ struct TStringIo {
   }
 };
 
+// In a zeroed work area of its own unless given one.
 inline TCodecRun ImplodeString(const std::string& input, int dictSize, int mode = pk_Binary,
-                               std::size_t piece = SIZE_MAX) {
+                               std::size_t piece = SIZE_MAX, unsigned char* workArea = nullptr) {
   TCodecRun run;
   TStringIo io{input, piece, run};
-  auto work = std::make_unique<unsigned char[]>(ImplodeWorkSize);
-  run.Result = Implode(TStringIo::Read, TStringIo::Write, work.get(), &io, mode, dictSize);
+  std::unique_ptr<unsigned char[]> own;
+  if (!workArea) workArea = (own = std::make_unique<unsigned char[]>(ImplodeWorkSize)).get();
+  run.Result = Implode(TStringIo::Read, TStringIo::Write, workArea, &io, mode, dictSize);
   return run;
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "codec_support.h"
@@ -243,6 +245,21 @@ TEST(Implode, GivesTheSameBytesAsAPlainReadingOfTheRules) {
       ASSERT_EQ(packed.Output.size(), expected.size()) << input.size() << " bytes, dictionary " << dict;
       ASSERT_TRUE(packed.Output == expected) << input.size() << " bytes, dictionary " << dict;
     }
+}
+
+// The work area is the caller's memory: neither any bytes it holds nor what another
+// stream left in it changes the output (over slides of the window and runs). Its
+// 16-bit words are first set to a position just past the start of the input, where
+// a stale position would pass for a near match.
+TEST(Implode, GivesTheSameBytesWhateverTheWorkAreaHeld) {
+  const std::string inputs[] = {RealText(), RealBinary()};
+  const auto work = std::make_unique<unsigned char[]>(ImplodeWorkSize);
+  std::memset(work.get(), 0x10, ImplodeWorkSize);
+  for (const std::string* input : {&inputs[1], &inputs[0], &inputs[1]}) {
+    const TCodecRun run = ImplodeString(*input, 4096, pk_Binary, SIZE_MAX, work.get());
+    ASSERT_EQ(run.Result, pk_NoError);
+    EXPECT_TRUE(run.Output == ImplodeString(*input, 4096).Output) << input->size() << " bytes";
+  }
 }
 
 // Tokens the compressor would not all choose, with the output worked out byte by
