@@ -48,7 +48,8 @@ struct TStreamPair {
 EPKWareError::EPKWareError(int code) : Exception(Format("PKWareError \"%s\"", PKWareErrorName(code))), Code(code) {}
 
 void CompressStream(TStream& source, TStream& dest, int dictSize) {
-  const auto work = std::make_unique<unsigned char[]>(ImplodeWorkSize);
+  // Left unset: the compressor sets up what it reads of its work area itself.
+  const auto work = std::make_unique_for_overwrite<unsigned char[]>(ImplodeWorkSize);
   TStreamPair pair{source, dest};
   pair.Check(Implode(TStreamPair::Read, TStreamPair::Write, work.get(), &pair, pk_Binary, dictSize));
 }
