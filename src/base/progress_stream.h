@@ -1,7 +1,7 @@
 // A reading stream that reports its progress: every time the source's position has
 // moved 2000 bytes or more past the last report, the handler hears (position, the
 // source's size when the progress stream was made, tag). Writing and seeking pass
-// straight to the source.
+// straight to a source that stays the caller's.
 #pragma once
 
 #include <memory>
@@ -33,8 +33,10 @@ private:
   static constexpr std::int64_t ReportStep = 2000;
 
   void Moved(std::int64_t count);
+  // Brings a file of its own to Pos before the system copies from its position.
+  bool Placed();
 
-  std::unique_ptr<TStream> Owned;
+  std::unique_ptr<TFileStream> Owned;
   TStream& Source;
   TProgressProc Handler;
   std::int32_t Tag;
@@ -43,6 +45,9 @@ private:
   // The source's position as moved through this stream: a file of its own moves
   // through nothing else, so its position needs no asking.
   std::int64_t Pos = 0;
+  // A file of its own is read at Pos without moving the file's position, which is
+  // here: a look at its first bytes and the seek back (is it framed?) cost one call.
+  std::int64_t FilePos = 0;
 };
 
 } // namespace run

@@ -43,6 +43,9 @@ bool FileLinkNew(FileHandle handle, const std::string& path);
 // Bytes transferred, or -1 on failure.
 std::int32_t FileRead(FileHandle handle, void* buffer, std::int32_t count);
 std::int32_t FileWrite(FileHandle handle, const void* buffer, std::int32_t count);
+// Reads up to count bytes at offset, leaving the position where it was: the bytes
+// read, or -1 on failure.
+std::int32_t FileReadAt(FileHandle handle, void* buffer, std::int32_t count, std::int64_t offset);
 // The new position, or -1 on failure.
 std::int64_t FileSeek(FileHandle handle, std::int64_t offset, SeekOrigin origin);
 bool FileTruncate(FileHandle handle);  // cut the file at the current position

@@ -73,6 +73,61 @@ TEST_F(ProgressStreamTest, AFileCopiedIntoAFileArrivesWholeWithProgressOnTheWay)
   }
 }
 
+// A file of its own is read where the stream says it is, and the system copies
+// from there too, however reads, seeks and copies follow one another.
+TEST_F(ProgressStreamTest, AFileOfItsOwnIsReadAndCopiedFromItsPosition) {
+  std::string bytes(10000, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 13 + i / 251);
+  WriteHost(DriveC("in.bin"), bytes);
+  enum TStep { Read4, Back4, To1000, Copy100, FromEnd10 };
+  const struct {
+    std::vector<TStep> Steps;
+    std::int64_t CopiedFrom; // where the copy of the rest starts
+  } cases[] = {
+      {{Read4, Back4}, 0},        // a look at the first bytes, as the frame check takes
+      {{To1000}, 1000},
+      {{Copy100, Read4}, 104},    // a read after a system copy
+      {{Read4, Copy100}, 104},    // a system copy after a read
+      {{Copy100, Back4, Read4, Back4}, 96},
+      {{FromEnd10, To1000, Read4}, 1004},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.CopiedFrom);
+    TProgressStream in(DriveC("in.bin"), 0, nullptr);
+    std::int64_t at = 0;
+    char head[10];
+    for (const TStep step : c.Steps) {
+      TFileStream part(DriveC("part.bin"), fmCreate);
+      switch (step) {
+        case Read4:
+          ASSERT_EQ(in.Read(head, 4), 4);
+          EXPECT_EQ(std::string(head, 4), bytes.substr(static_cast<std::size_t>(at), 4));
+          at += 4;
+          break;
+        case Back4: at = in.Seek(-4, SeekOrigin::Current); break;
+        case To1000: at = in.Seek(1000, SeekOrigin::Beginning); break;
+        case Copy100:
+          part.CopyFrom(in, 100);
+          at += 100;
+          break;
+        case FromEnd10:
+          at = in.Seek(-10, SeekOrigin::End);
+          ASSERT_EQ(in.Read(head, 10), 10);
+          EXPECT_EQ(std::string(head, 10), bytes.substr(bytes.size() - 10));
+          at = in.Position();
+          break;
+      }
+      EXPECT_EQ(in.Position(), at);
+    }
+    ASSERT_EQ(at, c.CopiedFrom);
+    {
+      TFileStream out(DriveC("out.bin"), fmCreate);
+      out.CopyFrom(in, in.Size() - in.Position());
+    }
+    EXPECT_EQ(ReadHost(DriveC("out.bin")), bytes.substr(static_cast<std::size_t>(c.CopiedFrom)));
+  }
+}
+
 TEST_F(ProgressStreamTest, PassesWritesAndSeeksToTheCallersStream) {
   TMemoryStream source(std::string(3000, 'a'));
   {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "platform/error.h"
 #include "platform/file.h"
@@ -207,14 +208,36 @@ TEST_F(PathMapping, ChangesMadeBehindTheMappingAreSeen) {
 }
 
 // A file asked for in a folder found missing is not asked for again, until the
-// folder is made (by anyone, in any case).
+// folder is made (by anyone, in any case), within a pass or not, and where the
+// folder above it is replaced meanwhile.
 TEST_F(PathMapping, AFolderFoundMissingIsSeenOnceMade) {
-  for (const char* name : {"C:\\New\\Deep\\a.txt", "C:\\New\\Deep\\b.txt"}) {
-    EXPECT_EQ(FileOpen(name, fmOpenRead), InvalidFileHandle) << name;
-    EXPECT_EQ(LastError(), errFileNotFound) << name;
+  std::filesystem::create_directories(DriveC("Base"));
+  const struct {
+    const char* Case;
+    bool InPass;
+    std::function<void()> Make;
+  } cases[] = {
+      {"outside a pass", false, [&] { WriteHost(DriveC("Base/new/deep/b.txt"), "made"); }},
+      {"within a pass", true, [&] { WriteHost(DriveC("Base/new/deep/b.txt"), "made"); }},
+      {"folder above replaced within a pass", true,
+       [&] {
+         std::filesystem::rename(DriveC("Base"), DriveC("Gone"));
+         WriteHost(DriveC("Base/new/deep/b.txt"), "made");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    std::filesystem::remove_all(DriveC("Base/new"));
+    std::filesystem::remove_all(DriveC("Gone"));
+    std::optional<TFilePass> pass;
+    if (c.InPass) pass.emplace();
+    for (const char* name : {"C:\\Base\\New\\Deep\\a.txt", "C:\\Base\\New\\Deep\\b.txt"}) {
+      EXPECT_EQ(FileOpen(name, fmOpenRead), InvalidFileHandle) << name;
+      EXPECT_EQ(LastError(), errFileNotFound) << name;
+    }
+    c.Make();
+    EXPECT_EQ(ReadAll("C:\\Base\\New\\Deep\\b.txt"), "made");
   }
-  WriteHost(DriveC("new/deep/b.txt"), "made");
-  EXPECT_EQ(ReadAll("C:\\New\\Deep\\b.txt"), "made");
 }
 
 TEST_F(PathMapping, ReadOnlyFilesResistWritesEvenForRoot) {

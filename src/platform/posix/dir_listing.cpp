@@ -73,20 +73,36 @@ constexpr std::uint32_t WatchedEvents =
 // Past this many listings they are all dropped and the watching starts afresh.
 constexpr std::size_t MaxListings = 4096;
 
+TLookup InListing(const TListing& listing, const std::string& windowsName, std::string& hostName) {
+  const auto found = listing.Names.find(KeyOf(windowsName));
+  if (found == listing.Names.end()) return TLookup::Absent;
+  hostName = found->second.front();
+  return TLookup::Found;
+}
+
 class TListings {
 public:
-  TLookup Find(const std::string& dir, const std::string& windowsName, std::string& hostName) {
+  TLookup Find(const std::string& dir, const std::string& windowsName, std::string& hostName, TDirId* kept) {
     struct stat st;
     if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return TLookup::NoDirectory;
     const std::lock_guard guard(Lock);
     Drain();
     const TDirKey key{st.st_dev, st.st_ino};
-    auto listing = Listings.find(key);
-    if (listing == Listings.end()) return Scan(dir, key, windowsName, hostName);
-    const auto found = listing->second.Names.find(KeyOf(windowsName));
-    if (found == listing->second.Names.end()) return TLookup::Absent;
-    hostName = found->second.front();
-    return TLookup::Found;
+    const auto listing = Listings.find(key);
+    if (listing != Listings.end()) {
+      if (kept) *kept = {key.first, key.second};
+      return InListing(listing->second, windowsName, hostName);
+    }
+    const TLookup result = Scan(dir, key, windowsName, hostName);
+    if (kept) *kept = Listings.count(key) ? TDirId{key.first, key.second} : TDirId{};
+    return result;
+  }
+
+  TLookup FindKept(const TDirId& id, const std::string& windowsName, std::string& hostName) {
+    const std::lock_guard guard(Lock);
+    Drain();
+    const auto listing = Listings.find({id.Device, id.Inode});
+    return listing == Listings.end() ? TLookup::NoDirectory : InListing(listing->second, windowsName, hostName);
   }
 
   // A child process gets its own queue: reading the parent's would take its events.
@@ -200,8 +216,13 @@ private:
 
 } // namespace
 
-TLookup FindInDirectory(const std::string& dir, const std::string& windowsName, std::string& hostName) {
-  return TListings::Instance().Find(dir, windowsName, hostName);
+TLookup FindInDirectory(const std::string& dir, const std::string& windowsName, std::string& hostName,
+                        TDirId* kept) {
+  return TListings::Instance().Find(dir, windowsName, hostName, kept);
+}
+
+TLookup FindInKeptListing(const TDirId& id, const std::string& windowsName, std::string& hostName) {
+  return TListings::Instance().FindKept(id, windowsName, hostName);
 }
 
 } // namespace run::platform::posix

@@ -207,6 +207,13 @@ std::int32_t FileRead(FileHandle handle, void* buffer, std::int32_t count) {
   return static_cast<std::int32_t>(n);
 }
 
+std::int32_t FileReadAt(FileHandle handle, void* buffer, std::int32_t count, std::int64_t offset) {
+  if (count <= 0) return 0;
+  const ssize_t n = ::pread(Fd(handle), buffer, static_cast<size_t>(count), static_cast<off_t>(offset));
+  if (n < 0) posix::FailErrno(errno);
+  return static_cast<std::int32_t>(n);
+}
+
 std::int32_t FileWrite(FileHandle handle, const void* buffer, std::int32_t count) {
   if (count <= 0) return 0;
   if (!posix::TakeDiskSpace(count)) {

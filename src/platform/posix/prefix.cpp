@@ -145,21 +145,13 @@ struct TMissingFolder {
   std::string Host;    // its host path as given, with a closing "/"
   std::string Parent;  // the host path of the folder that exists
   std::string Name;    // its Windows name there
+  // The pass that found Parent (at its path) with a listing kept, and which folder
+  // that was: within the pass its listing alone answers, with no lookup of the path.
+  unsigned Pass = 0;
+  TDirId ParentId;
 };
 thread_local TMissingFolder MissingFolder;
 
-} // namespace
-
-bool InMissingFolder(const std::string& host) {
-  TMissingFolder& missing = MissingFolder;
-  if (missing.Host.empty() || host.compare(0, missing.Host.size(), missing.Host) != 0) return false;
-  std::string found;
-  if (FindInDirectory(missing.Parent, missing.Name, found) == TLookup::Absent) return true;
-  missing = {};  // made since
-  return false;
-}
-
-namespace {
 
 // The host path of the first count components below root. Nearly every path exists
 // with the case given, or names a new entry in a directory that does: then an lstat
@@ -197,7 +189,7 @@ void ResolvePrefix(const std::string& root, const std::vector<std::string>& comp
   }
   host = Join(parent, name);
   // A folder missing from one that exists: the highest missing on the way.
-  if (folder && parentExists && !mapped.Exists) MissingFolder = {host + "/", parent, component};
+  if (folder && parentExists && !mapped.Exists) MissingFolder = {host + "/", parent, component, 0, {}};
 }
 
 bool Resolve(char drive, const std::vector<std::string>& components, std::string& host, TMapped& mapped,
@@ -311,6 +303,24 @@ std::string DriveRoot(char letter) {
   std::string root = ResolveDriveRoot(drive);
   if (open != 0 && !root.empty()) LastDrive = {open, drive, root};
   return root;
+}
+
+bool InMissingFolder(const std::string& host) {
+  TMissingFolder& missing = MissingFolder;
+  if (missing.Host.empty() || host.compare(0, missing.Host.size(), missing.Host) != 0) return false;
+  std::string found;
+  const unsigned pass = OpenPass.load(std::memory_order_acquire);
+  TLookup lookup = TLookup::NoDirectory;
+  // A pass takes the folders on the way as they were at its start, as it does the
+  // drive's link; the listing still sees the folder made by anyone, in any case.
+  if (pass != 0 && missing.Pass == pass) lookup = FindInKeptListing(missing.ParentId, missing.Name, found);
+  if (lookup == TLookup::NoDirectory) {
+    lookup = FindInDirectory(missing.Parent, missing.Name, found, &missing.ParentId);
+    missing.Pass = missing.ParentId.Inode != 0 ? pass : 0;
+  }
+  if (lookup == TLookup::Absent) return true;
+  missing = {};  // made since
+  return false;
 }
 
 bool MapPath(const std::string& path, std::string& host, TMapped& mapped, bool byListing) {

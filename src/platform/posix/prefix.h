@@ -37,7 +37,8 @@ bool ExactHostPath(const std::string& path, std::string& host);
 // Whether host (as given, from ExactHostPath) lies inside the folder this thread's
 // mapping last found missing, in any case, and that folder is still missing: then
 // nothing inside it needs asking for (a fresh install asks for thousands of files
-// in folders not made yet).
+// in folders not made yet). Within a file pass the folder it would be made in is
+// taken to stay at its path, as the drive's link is.
 bool InMissingFolder(const std::string& host);
 // The path split at its last separator: the mapped directory and the last component
 // as given (for masks and for names about to be created).

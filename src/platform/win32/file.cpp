@@ -71,6 +71,20 @@ std::int32_t FileRead(FileHandle handle, void* buffer, std::int32_t count) {
   return static_cast<std::int32_t>(done);
 }
 
+std::int32_t FileReadAt(FileHandle handle, void* buffer, std::int32_t count, std::int64_t offset) {
+  // A read at an offset through a synchronous handle moves its position: it is put back.
+  const std::int64_t position = FileSeek(handle, 0, SeekOrigin::Current);
+  if (count < 0 || position < 0) return -1;
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+  DWORD done = 0;
+  const bool read = ::ReadFile(AsHandle(handle), buffer, static_cast<DWORD>(count), &done, &at) ||
+                    ::GetLastError() == ERROR_HANDLE_EOF;
+  FileSeek(handle, position, SeekOrigin::Beginning);
+  return read ? static_cast<std::int32_t>(done) : -1;
+}
+
 std::int32_t FileWrite(FileHandle handle, const void* buffer, std::int32_t count) {
   DWORD done = 0;
   if (count < 0 || !::WriteFile(AsHandle(handle), buffer, static_cast<DWORD>(count), &done, nullptr)) return -1;
