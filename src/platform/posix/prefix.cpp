@@ -152,7 +152,6 @@ struct TMissingFolder {
 };
 thread_local TMissingFolder MissingFolder;
 
-
 // The host path of the first count components below root. Nearly every path exists
 // with the case given, or names a new entry in a directory that does: then an lstat
 // and at most a listing answer. Where the parent is not there as given, it is found
