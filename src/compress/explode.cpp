@@ -146,22 +146,14 @@ inline TStep EndOfInputInLength(std::uint64_t bits, unsigned count, const TLengt
   return (bits >> length.ExtraShift & ones) == ones ? TStep::End : TStep::Abort;
 }
 
-// One token. Checked decoding verifies that every field is complete; unchecked
-// decoding relies on count >= SafeTokenBits. The state is passed by reference so
-// that, inlined, it stays in registers: output bytes are stored through an
-// unsigned char pointer, which the compiler must assume aliases anything in memory.
+// One repetition, its flag already seen set. Checked decoding verifies that every
+// field is complete; unchecked decoding relies on count >= SafeTokenBits. The state
+// is passed by reference so that, inlined, it stays in registers: output bytes are
+// stored through an unsigned char pointer, which the compiler must assume aliases
+// anything in memory.
 template <bool Checked>
-[[gnu::always_inline]] inline TStep DecodeToken(std::uint64_t& bits, unsigned& count, unsigned char*& out,
-                                                const unsigned char* historyStart, bool ascii, unsigned dictBits) {
-  if (Checked && count < 1) return TStep::Abort;
-  if ((bits & 1) == 0) {
-    if (ascii) return TStep::BadData; // the ASCII literal code table is not available
-    if (Checked && count < 9) return TStep::Abort;
-    *out++ = static_cast<unsigned char>(bits >> 1);
-    bits >>= 9;
-    count -= 9;
-    return TStep::Next;
-  }
+[[gnu::always_inline]] inline TStep DecodeRepeat(std::uint64_t& bits, unsigned& count, unsigned char*& out,
+                                                 const unsigned char* historyStart, unsigned dictBits) {
   unsigned repeat;
   std::uint32_t highPart;
   unsigned lowBits;
@@ -202,6 +194,22 @@ template <bool Checked>
   Copy(out, distance, repeat);
   out += repeat;
   return TStep::Next;
+}
+
+// One token of either kind, as DecodeRepeat for the state and the checks.
+template <bool Checked>
+[[gnu::always_inline]] inline TStep DecodeToken(std::uint64_t& bits, unsigned& count, unsigned char*& out,
+                                                const unsigned char* historyStart, bool ascii, unsigned dictBits) {
+  if (Checked && count < 1) return TStep::Abort;
+  if ((bits & 1) == 0) {
+    if (ascii) return TStep::BadData; // the ASCII literal code table is not available
+    if (Checked && count < 9) return TStep::Abort;
+    *out++ = static_cast<unsigned char>(bits >> 1);
+    bits >>= 9;
+    count -= 9;
+    return TStep::Next;
+  }
+  return DecodeRepeat<Checked>(bits, count, out, historyStart, dictBits);
 }
 
 // The decoder with all its state, living in the caller's work area so that it can
@@ -344,7 +352,7 @@ private:
           // After up to two literals the bits for a repetition are still there.
           if (literalBits < BatchLiterals * 9 && (count >= SafeTokenBits || inEnd - in >= 8)) {
             if (count < SafeTokenBits) refill();
-            step = DecodeToken<false>(bits, count, out, historyStart, ascii, dictBits);
+            step = DecodeRepeat<false>(bits, count, out, historyStart, dictBits);
           }
         }
       }
