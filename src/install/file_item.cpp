@@ -59,8 +59,9 @@ std::string TFileItem::DistributionName() const {
 namespace {
 std::string ItemName(const TFileItem &item) { return item.Name().empty() ? item.Path : item.Name(); }
 
-// A name from the medium must stay inside the directory it is joined to.
-void CheckRelativeName(const TFileItem &item, const std::string &name) {
+// The item's distribution name, which must stay inside the directory it is joined to.
+std::string SafeDistributionName(const TFileItem &item) {
+  std::string name = item.DistributionName();
   bool safe = !name.empty() && name[0] != '\\' && name[0] != '/' && name.find(':') == std::string::npos;
   std::size_t start = 0;
   for (std::size_t at = 0; safe && at <= name.size(); ++at)
@@ -70,6 +71,7 @@ void CheckRelativeName(const TFileItem &item, const std::string &name) {
     }
   if (!safe)
     throw EUnsafePath(Format("TFileItem.GetItemPath: Unsafe path \"%s\" in item \"%s\"", name, ItemName(item)));
+  return name;
 }
 } // namespace
 
@@ -92,14 +94,12 @@ std::string TFileItem::GetItemPath(TItemPathKind kind) const {
     return (manager ? manager->SourcePrgPath : std::string()) + SourceName();
   }
   case TItemPathKind::ImageFile: {
-    const std::string name = DistributionName();
-    CheckRelativeName(*this, name);
+    const std::string name = SafeDistributionName(*this);
     TInstallManager *manager = InstallManager();
     return MaskExtension((manager ? manager->DestPrgPath : std::string()) + name);
   }
   case TItemPathKind::InstallSource: {
-    const std::string name = DistributionName();
-    CheckRelativeName(*this, name);
+    const std::string name = SafeDistributionName(*this);
     TFilesManager *manager = FilesManager();
     std::string path = MaskExtension((manager ? manager->BasicPrgPath : std::string()) + name);
     for (char &c : path)
@@ -107,8 +107,7 @@ std::string TFileItem::GetItemPath(TItemPathKind kind) const {
     return path;
   }
   case TItemPathKind::TargetFile: {
-    const std::string name = DistributionName();
-    CheckRelativeName(*this, name);
+    const std::string name = SafeDistributionName(*this);
     return TargetDirectory() + name;
   }
   }
