@@ -23,6 +23,15 @@ public:
   // The calling thread's: what the window has heard of the job.
   bool Begun = false;
   std::int64_t Reported = -1;
+
+  // Ends the job as cancelled, its steps dropped: its files are closed (and a named
+  // temporary file removed) with them, a copied file left unfinished.
+  void Cancel() {
+    Copy = nullptr;
+    Commit = nullptr;
+    Ended = true;
+    Failure = std::make_exception_ptr(EAbort());
+  }
 };
 
 TCopyQueue::TCopyQueue(ISetupCallBack *window) {
@@ -51,21 +60,11 @@ void TCopyQueue::Stop() {
 }
 
 void TCopyQueue::DropWaiting(std::uint64_t seq) {
-  // A job's files are closed (and a named temporary file removed) with its steps.
   for (const TJobPtr &job : ToCopy)
-    if (job->Seq >= seq) {
-      job->Copy = nullptr;
-      job->Commit = nullptr;
-      job->Ended = true;
-      job->Failure = std::make_exception_ptr(EAbort());
-    }
+    if (job->Seq >= seq) job->Cancel();
   std::erase_if(ToCopy, [](const TJobPtr &job) { return job->Ended; });
   for (const TJobPtr &job : Open)
-    if (job->Seq >= seq && job->Copied) {
-      job->Commit = nullptr; // its file is left unfinished
-      job->Ended = true;
-      job->Failure = std::make_exception_ptr(EAbort());
-    }
+    if (job->Seq >= seq && job->Copied) job->Cancel();
   std::erase_if(Open, [](const TJobPtr &job) { return job->Ended; });
 }
 
@@ -122,10 +121,7 @@ void TCopyQueue::Add(const TJobPtr &job, std::int64_t size, std::function<void()
     // After a failure nothing more is copied: the failure is raised before this
     // job's turn comes.
     if (Stopping || FailedSeq != NoFailure) {
-      job->Copy = nullptr;
-      job->Commit = nullptr;
-      job->Ended = true;
-      job->Failure = std::make_exception_ptr(EAbort());
+      job->Cancel();
     } else {
       ToCopy.push_back(job);
       Open.push_back(job);
