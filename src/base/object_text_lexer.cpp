@@ -342,6 +342,14 @@ const char* Skip(const char* p, std::uint8_t cls) {
   return p;
 }
 
+// The closing quote of the quoted run that opens at open, when that run holds no
+// doubled quote and no # follows it: else null.
+[[gnu::always_inline]] inline const char* PlainQuoteEnd(const char* open) {
+  const char* close = open + 1;
+  while (!Is(*close, cStringStop)) ++close;
+  return *close == '\'' && close[1] != '\'' && close[1] != '#' ? close : nullptr;
+}
+
 // The first byte from p on that is not one of a name, sixteen at a time while that
 // many can be read before readable: a loop of a byte at a time mostly mispredicts
 // the end of a name.
@@ -468,13 +476,12 @@ bool TObjectTextLexer::PlainName(std::string_view& name) {
 
 bool TObjectTextLexer::PlainString(std::string_view& bytes) {
   if (Text[Pos] != '\'') return false;
-  std::size_t end = Pos + 1;
-  while (!Is(Text[end], cStringStop)) ++end;
-  if (Text[end] != '\'' || Text[end + 1] == '\'' || Text[end + 1] == '#') return false;
-  const char* next = NextOnLine(end + 1);
+  const char* close = PlainQuoteEnd(Text + Pos);
+  if (!close) return false;
+  const char* next = NextOnLine(static_cast<std::size_t>(close + 1 - Text));
   if (!next || *next == '+') return false;
-  bytes = {Text + Pos + 1, end - Pos - 1};
-  Pos = end + 1;
+  bytes = {Text + Pos + 1, static_cast<std::size_t>(close - (Text + Pos) - 1)};
+  Pos = static_cast<std::size_t>(close + 1 - Text);
   return true;
 }
 
@@ -506,9 +513,8 @@ bool TObjectTextLexer::PlainStrings(std::vector<std::string_view>& parts) {
   const char* const end = Text + LineEnd;
   const char* p = SkipBlankRun(Text + Pos, end);
   while (p != end && *p == '\'') {
-    const char* close = p + 1;
-    while (!Is(*close, cStringStop)) ++close;
-    if (*close != '\'' || close[1] == '\'' || close[1] == '#') return false;
+    const char* close = PlainQuoteEnd(p);
+    if (!close) return false;
     parts.emplace_back(p + 1, static_cast<std::size_t>(close - p - 1));
     p = SkipBlankRun(close + 1, end);
   }

@@ -67,7 +67,6 @@ TObjectTape::TKind TObjectTape::PartsKind(const TValueNode& value) {
   return TKind::Strings;
 }
 
-
 std::uint32_t TObjectTape::UnexpectedPathId(std::string_view path) {
   const std::uint32_t id = FindPath(path);
   Follows[Previous] = id + 1;
@@ -96,8 +95,7 @@ std::uint32_t TObjectTape::FindPath(std::string_view path) {
 }
 
 void TObjectTape::Property(const std::string& path, const TValueNode& value) {
-  const std::uint32_t pathId = PathId(path);
-  if (Paths[pathId].Raw) RawBlocks.back() = true;
+  const std::uint32_t pathId = UsePath(path);
   const bool pathFits = !path.empty() && path.size() <= 255;
   if (pathFits && (value.Type == TValueType::vaSet || value.Type == TValueType::vaList)) {
     const TKind kind = PartsKind(value);
@@ -117,8 +115,7 @@ void TObjectTape::Property(const std::string& path, const TValueNode& value) {
 
 bool TObjectTape::PlainProperty(std::string_view path, const TValueNode& value) {
   if (!IsSimple(value)) return false;
-  const std::uint32_t pathId = PathId(path);
-  if (Paths[pathId].Raw) RawBlocks.back() = true;
+  const std::uint32_t pathId = UsePath(path);
   AddSimple(pathId, value);
   return true;
 }

@@ -34,8 +34,7 @@ public:
   // vaFalse, vaNil, vaNull: number), as Property records it. The path holds 1 to 255
   // bytes and the name 1 to 255 that are no special identifier.
   void PlainProperty(std::string_view path, TValueType type, std::int64_t number, std::string_view bytes = {}) {
-    const std::uint32_t pathId = PathId(path);
-    if (Paths[pathId].Raw) RawBlocks.back() = true;
+    const std::uint32_t pathId = UsePath(path);
     AddSimple(pathId, type, number, bytes);
   }
   // The same for a value in a node when it is of the kinds recorded so; otherwise
@@ -43,8 +42,7 @@ public:
   bool PlainProperty(std::string_view path, const TValueNode& value);
   // A set of names of 1 to 255 bytes (vaSet) or a list of narrow strings (vaList).
   void PlainParts(std::string_view path, TValueType type, const std::vector<std::string_view>& parts) {
-    const std::uint32_t pathId = PathId(path);
-    if (Paths[pathId].Raw) RawBlocks.back() = true;
+    const std::uint32_t pathId = UsePath(path);
     AppendParts(type == TValueType::vaSet ? TKind::Set : TKind::Strings, type, pathId, parts);
   }
 
@@ -113,6 +111,13 @@ private:
     for (std::size_t i = 0; i + 8 < n; i += 8)
       if (word(a.data() + i) != word(b.data() + i)) return false;
     return word(a.data() + n - 8) == word(b.data() + n - 8);
+  }
+  // The path's id, for a record in the current block: a path the binary form must
+  // carry raw makes the block replay through that form.
+  std::uint32_t UsePath(std::string_view path) {
+    const std::uint32_t id = PathId(path);
+    if (Paths[id].Raw) RawBlocks.back() = true;
+    return id;
   }
   std::uint32_t PathId(std::string_view path) {
     const std::uint32_t guess = Follows[Previous];
