@@ -221,12 +221,11 @@ void TCopyQueue::Wait(std::size_t unended) {
 }
 
 void TCopyQueue::Report() {
-  const bool reports = WindowProgress && Totals;
   while (!Queued.empty()) {
     const TJobPtr job = Queued.front();
     if (!job->Begun) {
       job->Begun = true;
-      if (reports) WindowProgress(-1, -1, Totals);
+      if (WindowProgress) WindowProgress(-1, -1, Totals);
     }
     std::int64_t position;
     bool ended;
@@ -237,7 +236,7 @@ void TCopyQueue::Report() {
     }
     if (position != job->Reported) {
       job->Reported = position;
-      if (reports) WindowProgress(position, position, Totals);
+      if (WindowProgress) WindowProgress(position, position, Totals);
     }
     if (!ended) return;
     Queued.pop_front();

@@ -10,7 +10,6 @@
 #include "compress/stream_codec.h"
 #include "install/copy_queue.h"
 #include "install/file_group.h"
-#include "install/files_manager.h"
 #include "install/medium_hashes.h"
 #include "install/replace_file.h"
 #include "platform/msgbox.h"
@@ -123,11 +122,10 @@ bool TDatumValue::QueueInstall(TCopyQueue &queue, const std::function<void()> &d
   auto files = std::make_shared<TFiles>();
   std::string target;
   try {
-    TFilesManager *manager = FilesManager();
-    ISetupCallBack *window = manager ? manager->Window : nullptr;
     // Its first bytes (framed or not) are read by the copy: here the reading only
-    // starts, and a cold disk works on several files at once.
-    files->Source = OpenStoredSource(window ? window->GetProgressTotals() : nullptr, queue.Progress(job));
+    // starts, and a cold disk works on several files at once. The queue reports to
+    // the window with its own totals.
+    files->Source = OpenStoredSource(nullptr, queue.Progress(job));
     target = GetItemPath(TItemPathKind::TargetFile);
   } catch (...) {
     // A failure here comes after those of the copies queued before.
