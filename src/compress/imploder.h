@@ -109,6 +109,7 @@ public:
   // zero bits, and the rest of the block.
   void Flush() {
     if (BitCount > 0) Output[Used++] = static_cast<unsigned char>(Bits);
+    Bits = 0;
     BitCount = 0;
     if (Used > 0) WriteBlock(Used);
   }

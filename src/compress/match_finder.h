@@ -33,8 +33,9 @@ namespace run::implode {
 inline constexpr std::uint32_t MaxDict = 4096;
 inline constexpr std::uint32_t MaxMatch = 516;
 // Valid input needed past the position being decided: its match, the next
-// position's match, and, for the last position the match inserts, the 8 bytes that
-// all its chains need (inserting it with fewer would keep it out of a chain for good).
+// position's match, and the 8 bytes a position needs to be inserted (positions are
+// inserted only with all the input their chains need, as fewer would keep them out
+// of a chain for good).
 inline constexpr std::uint32_t Lookahead = MaxMatch + 8;
 inline constexpr std::uint32_t Origin = MaxDict + 8;   // first real position
 inline constexpr std::uint32_t WindowSize = 65536;     // positions fit 16 bits

@@ -10,8 +10,8 @@ namespace run::test {
 
 std::string ReferenceImplode(const std::string& input, int dictSize);
 
-// Lays out binary-mode tokens as the format says, for streams of any tokens, also
-// those the compressor would never choose.
+// Writes binary-mode tokens bit by bit, for streams of any tokens, also those the
+// compressor would never choose.
 class TTokenWriter {
 public:
   explicit TTokenWriter(unsigned dictBits);
