@@ -265,7 +265,7 @@ bool TObjectTextLexer::Refill() {
 #if defined(__GNUC__)
   // The search for the next window's last line break starts at its end, ahead of
   // the bytes scanned so far: asked for now, those bytes are there by then.
-  if (Memory && Text != Buffer && !InputDone && Readable - (Text + LineEnd) > static_cast<std::ptrdiff_t>(Window))
+  if (Memory && !InputDone && Readable - (Text + LineEnd) > static_cast<std::ptrdiff_t>(Window))
     __builtin_prefetch(Text + LineEnd + Window - 1);
 #endif
   // Scanning stops at the line break that ends the window's lines, or else at a 0
